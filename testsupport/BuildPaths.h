@@ -14,6 +14,7 @@ extern const char* const kConsoleTool; // tools/kv-console
 extern const char* const kDamagedBundleHost; // kelvane/tests/robust's host program
 extern const char* const kDemoPatch;   // tools/kelvane-render/patches/demo.txt
 extern const char* const kDescription; // kelvane/resources/kelvane_vst3.xml
+extern const char* const kExitHost; // tools/vst3host's host that ends with the editor shown
 extern const char* const kFakeLibraryInstalled;
 extern const char* const kFakeLibraryPlanted;
 extern const char* const kFakeMidiOutputComplete;

@@ -12,6 +12,28 @@
 
 namespace Talvesk
 {
+// What the module's unload (or the process's exit) does with the instances still there. A host
+// may end its process with exit while its instances live, their threads running (an editor's
+// render thread, an audio thread, our message thread): deleting the singletons they use under
+// them is a use after free, and on the way out the memory goes with the process anyway. While
+// the module's query answers true, the remaining instances are left as they are; without a
+// query, or while it answers false, they are deleted.
+namespace SingletonUnload
+{
+using LiveObjectsQuery = bool (*)();
+inline constinit std::atomic<LiveObjectsQuery> gLiveObjects{nullptr};
+// Any thread; the query is called during the module's static destruction.
+inline void SetLiveObjectsQuery(LiveObjectsQuery inQuery)
+{
+    gLiveObjects.store(inQuery, std::memory_order_release);
+}
+inline bool KeepsInstances()
+{
+    const LiveObjectsQuery query = gLiveObjects.load(std::memory_order_acquire);
+    return query != nullptr && query();
+}
+} // namespace SingletonUnload
+
 template <typename T>
 class CSingleton
 {
@@ -38,10 +60,15 @@ protected:
     CSingleton& operator=(const CSingleton&) = delete;
 
 private:
-    // Deletes a remaining instance when the module's statics are torn down.
+    // Deletes a remaining instance when the module's statics are torn down, unless objects that
+    // may use it still live (SingletonUnload).
     struct Owner
     {
-        ~Owner() { CSingleton<T>::Kill(); }
+        ~Owner()
+        {
+            if (!SingletonUnload::KeepsInstances())
+                CSingleton<T>::Kill();
+        }
     };
     static void RegisterOwner() { static Owner sOwner; }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A host's plug frame: answers resizeView as told and records the sizes asked; optionally
-// offers a run loop (registrations counted, never run).
+// A host's plug frame: answers resizeView as told (after what mOnResize does) and records the
+// sizes asked; optionally offers a run loop (registrations counted, never run).
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -14,11 +15,13 @@ class FakePlugFrame : public Steinberg::IPlugFrame, public Steinberg::Linux::IRu
 public:
     explicit FakePlugFrame(bool inOffersRunLoop) : mOffersRunLoop(inOffersRunLoop) {}
 
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView*,
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* inView,
                                              Steinberg::ViewRect* inNewSize) override
     {
         if (inNewSize != nullptr)
             mResizes.push_back(*inNewSize);
+        if (mOnResize && inNewSize != nullptr)
+            mOnResize(inView, *inNewSize);
         return mResizeAnswer;
     }
 
@@ -76,6 +79,8 @@ public:
     Steinberg::Linux::IRunLoop* AsRunLoop() { return this; }
 
     Steinberg::tresult mResizeAnswer = Steinberg::kResultTrue;
+    // What the host does with a request before answering it (its own onSize, say).
+    std::function<void(Steinberg::IPlugView*, const Steinberg::ViewRect&)> mOnResize;
     std::vector<Steinberg::ViewRect> mResizes;
     std::atomic<Steinberg::uint32> mRefs{1};
 

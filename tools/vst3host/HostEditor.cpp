@@ -21,6 +21,14 @@ std::unique_ptr<CHostEditor> CHostEditor::Open(Vst::IEditController& inControlle
                                                bool inOffersRunLoop, int inX, int inY,
                                                std::string& outError)
 {
+    return OpenInWindow(inController, inOffersRunLoop, inX, inY, 0, 0, outError);
+}
+
+std::unique_ptr<CHostEditor> CHostEditor::OpenInWindow(Vst::IEditController& inController,
+                                                       bool inOffersRunLoop, int inX, int inY,
+                                                       int inWidth, int inHeight,
+                                                       std::string& outError)
+{
     std::unique_ptr<CHostEditor> editor(new CHostEditor());
     editor->mOffersRunLoop = inOffersRunLoop;
     editor->mView = inController.createView(Vst::ViewType::kEditor);
@@ -41,7 +49,9 @@ std::unique_ptr<CHostEditor> CHostEditor::Open(Vst::IEditController& inControlle
         outError = "the editor has no size";
         return nullptr;
     }
-    editor->mWindow = CHostWindow::Open(inX, inY, size.getWidth(), size.getHeight(), outError);
+    const bool ownSize = inWidth > 0 && inHeight > 0;
+    editor->mWindow = CHostWindow::Open(inX, inY, ownSize ? inWidth : size.getWidth(),
+                                        ownSize ? inHeight : size.getHeight(), outError);
     if (!editor->mWindow)
         return nullptr;
     editor->mFrame = std::make_unique<CHostFrame>(*editor->mWindow, inOffersRunLoop);

@@ -43,6 +43,12 @@ public:
     static std::unique_ptr<CHostEditor> Open(Steinberg::Vst::IEditController& inController,
                                              bool inOffersRunLoop, int inX, int inY,
                                              std::string& outError);
+    // The same in a window of the host's own size, as a host that keeps a window's size
+    // between openings: the editor is asked its size only after it is attached.
+    static std::unique_ptr<CHostEditor> OpenInWindow(Steinberg::Vst::IEditController& inController,
+                                                     bool inOffersRunLoop, int inX, int inY,
+                                                     int inWidth, int inHeight,
+                                                     std::string& outError);
     // Removes the view from the window and releases it.
     ~CHostEditor();
     CHostEditor(const CHostEditor&) = delete;

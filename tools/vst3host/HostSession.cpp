@@ -173,6 +173,16 @@ CHostSession::~CHostSession()
     mHostContext.reset();
 }
 
+void CHostSession::ReleaseWithoutTerminate()
+{
+    mActive = false;
+    mMidiMapping = nullptr;
+    mController = nullptr;
+    mProcessor = nullptr;
+    mComponent = nullptr;
+    mHostContext.reset();
+}
+
 const ParameterDescription* CHostSession::FindParameter(uint32_t inId) const
 {
     for (const auto& p : mParameters)

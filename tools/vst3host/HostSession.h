@@ -49,6 +49,9 @@ public:
                                                 std::string& outError);
     // Deactivates when active, terminates and releases.
     ~CHostSession();
+    // Lets go of the instance as a careless host does: released, never deactivated nor
+    // terminated. The session is empty afterwards.
+    void ReleaseWithoutTerminate();
     CHostSession(const CHostSession&) = delete;
     CHostSession& operator=(const CHostSession&) = delete;
 

@@ -159,6 +159,24 @@ void CHostWindow::Resize(int inWidth, int inHeight)
     XSync(AsDisplay(mDisplay), 0);
 }
 
+bool CHostWindow::ResizeEmbedded(int inWidth, int inHeight)
+{
+    Display* display = AsDisplay(mDisplay);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, mWindow, &root, &parent, &children, &count) == 0)
+        return false;
+    for (unsigned i = 0; i < count; ++i)
+        XResizeWindow(display, children[i], static_cast<unsigned>(inWidth),
+                      static_cast<unsigned>(inHeight));
+    if (children != nullptr)
+        XFree(children);
+    XSync(display, 0);
+    return count > 0;
+}
+
 void CHostWindow::Sync() const
 {
     XSync(AsDisplay(mDisplay), 0);

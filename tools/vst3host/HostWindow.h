@@ -42,6 +42,9 @@ public:
     unsigned long Id() const { return mWindow; }
     void* Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
     void Resize(int inWidth, int inHeight);
+    // Resizes the windows embedded in this one to inWidth x inHeight, as an XEmbed socket sizes
+    // its client to the socket's own size; false when none is embedded.
+    bool ResizeEmbedded(int inWidth, int inHeight);
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
 

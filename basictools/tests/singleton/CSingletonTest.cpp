@@ -148,6 +148,33 @@ void UseInScrambledOrderAndExit()
     std::exit(0);
 }
 
+// Prints its letter when deleted.
+template <char Letter> class Announced : public CSingleton<Announced<Letter>>
+{
+public:
+    ~Announced() override { std::fputc(Letter, stderr); }
+};
+
+bool gObjectsLive = false;
+
+[[noreturn]] void ExitWithObjectsLive(bool inLive)
+{
+    SingletonUnload::SetLiveObjectsQuery([] { return gObjectsLive; });
+    gObjectsLive = inLive;
+    Announced<'x'>::GetInstance();
+    Announced<'y'>::GetInstance();
+    std::fputc('|', stderr);
+    std::exit(1);
+}
+
+// A process that exits while objects that may use the singletons still live leaves them; with
+// none alive it deletes them as before.
+TEST(CSingletonTest, ExitWhileObjectsLiveLeavesTheInstances)
+{
+    EXPECT_EXIT(ExitWithObjectsLive(true), ::testing::ExitedWithCode(1), "\\|$");
+    EXPECT_EXIT(ExitWithObjectsLive(false), ::testing::ExitedWithCode(1), "\\|yx$");
+}
+
 TEST(CSingletonTest, UnloadFollowsTheRegistrationOrder)
 {
     EXPECT_EXIT(UseInScrambledOrderAndExit(), ::testing::ExitedWithCode(0), "\\|DCBA");

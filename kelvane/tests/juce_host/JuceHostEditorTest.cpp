@@ -152,10 +152,10 @@ std::vector<int> Sides(const Steinberg::ViewRect& inRect)
     return {inRect.left, inRect.top, inRect.right, inRect.bottom};
 }
 
-// The size negotiation as the hosted instance answers it: the root decides, a host's proposal
-// keeps only its corner, a size the host sets reaches the root within the editor's limits (its
-// smallest and largest resolution, 900 x 576 to 1500 x 960), the nearest allowed otherwise.
-// Only the editor is a view.
+// The size negotiation as the hosted instance answers it: the root decides at one of the GUI
+// size choice's sizes (here 1200 x 768, the largest that fits the test server's screen); a
+// host's proposal keeps only its corner, and a size the host sets is never taken unless it is
+// the root's own. Only the editor is a view.
 TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
 {
     const HostedController hosted;
@@ -174,9 +174,9 @@ TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
         Steinberg::ViewRect mProposed;
         Steinberg::ViewRect mAnswered;
     } cases[] = {
-        {{0, 0, 100, 100}, {0, 0, 1200, 768}},
-        {{10, 20, 2000, 30}, {10, 20, 1210, 788}},
-        {{-5, 7, -5, 7}, {-5, 7, 1195, 775}},
+        {{0, 0, 100, 100}, {0, 0, 1200, 768}},  {{10, 20, 2000, 30}, {10, 20, 1210, 788}},
+        {{-5, 7, -5, 7}, {-5, 7, 1195, 775}},   {{0, 0, 419, 994}, {0, 0, 1200, 768}},
+        {{0, 0, 1500, 960}, {0, 0, 1200, 768}}, // another size of the choice: not asked for
     };
     for (const auto& c : cases)
     {
@@ -186,38 +186,26 @@ TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
     }
 
     EXPECT_EQ(view->onSize(nullptr), Steinberg::kResultOk);
-    const struct
+    const Steinberg::ViewRect sizes[] = {{0, 0, 1000, 700}, {0, 0, 419, 994},  {0, 0, 640, 400},
+                                         {0, 0, 1500, 960}, {0, 0, 1501, 961}, {0, 0, -1, -1},
+                                         {0, 0, 900, 2000}, {0, 0, 1200, 768}};
+    for (const Steinberg::ViewRect& c : sizes)
     {
-        Steinberg::ViewRect mHost;
-        int mWidth;
-        int mHeight;
-    } sizes[] = {
-        {{0, 0, 1000, 700}, 1000, 700}, {{0, 0, 640, 400}, 900, 576},
-        {{0, 0, 1500, 960}, 1500, 960}, {{0, 0, 1501, 961}, 1500, 960},
-        {{0, 0, -1, -1}, 900, 576},     {{0, 0, 900, 2000}, 900, 960},
-    };
-    for (const auto& c : sizes)
-    {
-        SCOPED_TRACE(c.mHost.getWidth());
-        Steinberg::ViewRect host = c.mHost;
-        const bool allowed = host.getWidth() == c.mWidth && host.getHeight() == c.mHeight;
-        EXPECT_EQ(view->onSize(&host), allowed ? Steinberg::kResultOk : Steinberg::kResultFalse);
+        SCOPED_TRACE(std::to_string(c.getWidth()) + " x " + std::to_string(c.getHeight()));
+        Steinberg::ViewRect host = c;
+        const bool own = host.getWidth() == 1200 && host.getHeight() == 768;
+        EXPECT_EQ(view->onSize(&host), own ? Steinberg::kResultOk : Steinberg::kResultFalse);
         Steinberg::ViewRect size;
         ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
-        EXPECT_EQ(size.getWidth(), c.mWidth);
-        EXPECT_EQ(size.getHeight(), c.mHeight);
+        EXPECT_EQ(size.getWidth(), 1200);
+        EXPECT_EQ(size.getHeight(), 768);
     }
-    // The root then decides the answers.
-    Steinberg::ViewRect proposed(3, 4, 5, 6);
-    EXPECT_EQ(view->checkSizeConstraint(&proposed), Steinberg::kResultOk);
-    EXPECT_EQ(Sides(proposed), std::vector<int>({3, 4, 903, 964}));
     EXPECT_EQ(view->getSize(nullptr), Steinberg::kResultFalse);
     view->release();
 }
 
-// A host that sizes the open editor anyhow, as a window manager may: the sizes outside the
-// limits never reach the editor's buffers, and the process stays within 50 MB of the editor at
-// its own size.
+// A host that sizes the open editor anyhow, as a window manager may: its sizes never reach the
+// editor's buffers, and the process stays within 50 MB of the editor at its own size.
 TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
 {
     ASSERT_TRUE(kWindowManagerAtomsMade);
@@ -241,7 +229,7 @@ TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
     ASSERT_GT(normal, 0.0);
 
     std::string figures;
-    // The limits of 900 x 576 and 1500 x 960, each side one under and over, then back.
+    // Around the smallest and largest sizes of the choice, 900 x 576 and 1500 x 960, then back.
     const std::pair<int, int> sizes[] = {{0, 0},
                                          {-1, -1},
                                          {1, 1},

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <climits>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -140,28 +139,6 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost, 
     SlotUIBuilders mBuilders;
     std::array<std::atomic<bool>, SlotUIBuilders::kSlotCount> mGuiShown{};
     std::deque<std::function<void(BaseController&)>> mTasks;
-    // The smallest and the largest of the description's resolutions, side by side.
-    std::optional<ZudadBaseView::SizeLimits> DeclaredSizes()
-    {
-        ZudadUIBuilder* builder = GetMainBuilder();
-        if (builder == nullptr)
-            return std::nullopt;
-        ZudadBaseView::SizeLimits limits{INT_MAX, INT_MAX, 0, 0};
-        for (const JuceTalveskLib::DeclarativeUI::Resolution& entry :
-             builder->GetShared().mResolutions)
-        {
-            if (entry.mWidth <= 0 || entry.mHeight <= 0)
-                continue;
-            limits.mMinWidth = std::min(limits.mMinWidth, entry.mWidth);
-            limits.mMinHeight = std::min(limits.mMinHeight, entry.mHeight);
-            limits.mMaxWidth = std::max(limits.mMaxWidth, entry.mWidth);
-            limits.mMaxHeight = std::max(limits.mMaxHeight, entry.mHeight);
-        }
-        if (limits.mMaxWidth == 0)
-            return std::nullopt;
-        return limits;
-    }
-
     // The message thread's timers reach the view through this: it is cleared there, as the
     // view's content goes, not later by the view's last destructor on the host's thread.
     void ContentGoing(ZudadBaseView& inView) override
@@ -824,8 +801,6 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
                                           ? new AAXZudadBaseView(this, editor, editor.mRoot.get(), &rect)
                                           : new ZudadBaseView(this, editor, &rect);
                 view->SetHostType(GetHostType(), IsVst2WrapperHost());
-                if (const auto limits = editor.DeclaredSizes())
-                    view->SetSizeLimits(*limits);
                 editor.mPlugView = view;
                 RestoreGuiSize();
                 BroadcastSlotParameters(0, ChangeSource::kProgram);

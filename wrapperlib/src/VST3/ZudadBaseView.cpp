@@ -10,6 +10,7 @@
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Talvesk::WrapperLib
@@ -25,6 +26,18 @@ constexpr int kFirstCubaseHost = 22;
 constexpr int kLastCubaseHost = 27;
 constexpr int kFirstWavelabHost = 32;
 constexpr int kLastWavelabHost = 36;
+
+int ClampedSide(int64_t inSide)
+{
+    return static_cast<int>(std::clamp<int64_t>(inSide, INT32_MIN, INT32_MAX));
+}
+
+// inWidth x inHeight at the rectangle's top left corner, sides kept within 32 bits.
+Steinberg::ViewRect SizedAt(const Steinberg::ViewRect& inAt, int inWidth, int inHeight)
+{
+    return Steinberg::ViewRect(inAt.left, inAt.top, ClampedSide(int64_t{inAt.left} + inWidth),
+                               ClampedSide(int64_t{inAt.top} + inHeight));
+}
 } // namespace
 
 ZudadBaseView::ZudadBaseView(Steinberg::Vst::EditController* inController,
@@ -142,6 +155,9 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
             juce::Component& component = mContent->GetViewComponent();
             if (component.isOnDesktop())
                 component.removeFromDesktop();
+            // A window the last host squeezed is not where the root's size comes from.
+            if (juce::Component* root = mContent->GetRoot())
+                component.setSize(root->getWidth(), root->getHeight());
             mPlatformType = inType;
             component.setOpaque(true);
             component.setVisible(false);
@@ -222,36 +238,46 @@ tresult PLUGIN_API ZudadBaseView::onSize(Steinberg::ViewRect* inNewSize)
     return OnMessageThread(
         [&]
         {
-            // Only a size within the editor's limits is taken, the nearest one otherwise: the
-            // buffers of the view follow it.
-            const juce::Point<int> size = AllowedSize(asked.getWidth(), asked.getHeight());
-            rect =
-                Steinberg::ViewRect(asked.left, asked.top, asked.left + size.x, asked.top + size.y);
+            const int64_t width = static_cast<int64_t>(asked.right) - asked.left;
+            const int64_t height = static_cast<int64_t>(asked.bottom) - asked.top;
+            const bool taken = KeepRootSize(ClampedSide(width), ClampedSide(height));
             juce::Component& component = mContent->GetViewComponent();
-            // The embedded window follows the component's bounds.
-            component.setSize(size.x, size.y);
-            if (size.x == asked.getWidth() && size.y == asked.getHeight())
+            rect = SizedAt(asked, component.getWidth(), component.getHeight());
+            if (taken)
                 return kResultOk;
             TLOG("gui", eLogWarning,
-                 "onSize " << asked.getWidth() << " x " << asked.getHeight()
-                           << " is outside the editor's limits: " << size.x << " x " << size.y);
+                 "onSize " << width << " x " << height << " is not the editor's size: "
+                           << component.getWidth() << " x " << component.getHeight());
+            AskFrameForSize(component.getWidth(), component.getHeight());
             return kResultFalse;
         });
 }
 
-juce::Point<int> ZudadBaseView::AllowedSize(int inWidth, int inHeight)
+bool ZudadBaseView::KeepRootSize(int inWidth, int inHeight)
 {
-    SizeLimits limits = mSizeLimits.value_or(SizeLimits{1, 1, kMaxViewSide, kMaxViewSide});
-    // The root's own size is always allowed: a host answers its resize request with onSize.
-    if (juce::Component* root = mContent->GetRoot())
+    juce::Component& component = mContent->GetViewComponent();
+    juce::Component* root = mContent->GetRoot();
+    if (root == nullptr)
     {
-        limits.mMinWidth = std::min(limits.mMinWidth, root->getWidth());
-        limits.mMinHeight = std::min(limits.mMinHeight, root->getHeight());
-        limits.mMaxWidth = std::max(limits.mMaxWidth, root->getWidth());
-        limits.mMaxHeight = std::max(limits.mMaxHeight, root->getHeight());
+        component.setSize(std::clamp(inWidth, 1, kMaxViewSide),
+                          std::clamp(inHeight, 1, kMaxViewSide));
+        return component.getWidth() == inWidth && component.getHeight() == inHeight;
     }
-    return {std::clamp(inWidth, std::max(limits.mMinWidth, 1), std::max(limits.mMaxWidth, 1)),
-            std::clamp(inHeight, std::max(limits.mMinHeight, 1), std::max(limits.mMaxHeight, 1))};
+    // The embedded window follows the component's bounds; the root keeps its layout.
+    if (component.getWidth() != root->getWidth() || component.getHeight() != root->getHeight())
+        component.setSize(root->getWidth(), root->getHeight());
+    return inWidth == root->getWidth() && inHeight == root->getHeight();
+}
+
+tresult ZudadBaseView::AskFrameForSize(int inWidth, int inHeight)
+{
+    if (plugFrame == nullptr || mAskingFrame)
+        return kResultFalse;
+    mAskingFrame = true;
+    Steinberg::ViewRect wanted(0, 0, inWidth, inHeight);
+    const tresult answer = plugFrame->resizeView(this, &wanted);
+    mAskingFrame = false;
+    return answer;
 }
 
 tresult PLUGIN_API ZudadBaseView::setFrame(Steinberg::IPlugFrame* inFrame)
@@ -282,8 +308,7 @@ tresult PLUGIN_API ZudadBaseView::checkSizeConstraint(Steinberg::ViewRect* ioRec
             juce::Component* root = mContent->GetRoot();
             if (ioRect == nullptr || root == nullptr)
                 return kResultFalse;
-            ioRect->right = ioRect->left + root->getWidth();
-            ioRect->bottom = ioRect->top + root->getHeight();
+            *ioRect = SizedAt(*ioRect, root->getWidth(), root->getHeight());
             return kResultOk;
         });
 }
@@ -328,9 +353,17 @@ void ZudadBaseView::componentMovedOrResized(juce::Component& inComponent, bool, 
         ResizeToContent(false);
         return;
     }
-    // A size from the host side: the root fills the view.
-    if (juce::Component* root = mContent->GetRoot())
-        root->setBounds(0, 0, inComponent.getWidth(), inComponent.getHeight());
+    // A size from the host side, such as a host's embedding resizing our window to its own:
+    // the root keeps the size it was laid out at, and the host is asked to follow.
+    const int hostWidth = inComponent.getWidth();
+    const int hostHeight = inComponent.getHeight();
+    if (mContent->GetRoot() == nullptr || KeepRootSize(hostWidth, hostHeight))
+        return;
+    TLOG("gui", eLogNotice,
+         "the host sized the editor's window " << hostWidth << " x " << hostHeight << ", kept "
+                                               << inComponent.getWidth() << " x "
+                                               << inComponent.getHeight());
+    AskFrameForSize(inComponent.getWidth(), inComponent.getHeight());
 }
 
 void ZudadBaseView::ResizeToContent(bool inForce)
@@ -346,7 +379,7 @@ void ZudadBaseView::ResizeToContent(bool inForce)
     if (plugFrame == nullptr)
         return;
     Steinberg::ViewRect wanted(0, 0, w, h);
-    const tresult answer = plugFrame->resizeView(this, &wanted);
+    const tresult answer = AskFrameForSize(w, h);
     if (answer == kResultFalse && mHostType >= kFirstCubaseHost && mHostType <= kLastCubaseHost &&
         mUnderVst2Wrapper)
     {

@@ -1,11 +1,14 @@
 #pragma once
 // The editor view the controller hands to the host: on Linux it embeds the editor's component
-// as a child of the host's X window, keeps its size in step with the root component and with
-// what the host frame accepts (a host's size only within the editor's limits), watches whether
-// the host window is shown, and gives the frame's run loop to the message thread while it is
-// open (see ControllerMessageThread: the host's UI thread then runs the editor). Keys reach the
-// embedded window directly; the view only answers the host's onKeyDown for a key the editor
-// already used.
+// as a child of the host's X window, keeps its size in step with the root component, watches
+// whether the host window is shown, and gives the frame's run loop to the message thread while
+// it is open (see ControllerMessageThread: the host's UI thread then runs the editor). Keys
+// reach the embedded window directly; the view only answers the host's onKeyDown for a key the
+// editor already used.
+//
+// The root decides the size: it is laid out only at the sizes of its GUI size choice. A size
+// from the host side (onSize, or a host whose embedding resizes our window, as XEmbed sockets
+// do) never reaches the root: the view keeps the root's size and asks the frame to follow.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
@@ -13,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
@@ -61,15 +63,7 @@ class ZudadBaseView : public Steinberg::Vst::EditorView,
 {
 public:
     using RunLoopRegistry = std::function<void(Steinberg::Linux::IRunLoop*, bool inAdd)>;
-    // The sizes the editor declares, in view pixels.
-    struct SizeLimits
-    {
-        int mMinWidth = 1;
-        int mMinHeight = 1;
-        int mMaxWidth = 1;
-        int mMaxHeight = 1;
-    };
-    // Without declared limits: what a view may take at most.
+    // Without a root: what a view may take at most.
     static constexpr int kMaxViewSide = 4096;
     using WindowShownQuery = std::function<bool(uintptr_t inWindow)>;
 
@@ -127,9 +121,10 @@ public:
         mHostType = inHostType;
         mUnderVst2Wrapper = inUnderVst2Wrapper;
     }
-    void SetRunLoopRegistry(RunLoopRegistry inRegistry) { mRunLoopRegistry = std::move(inRegistry); }
-    // The sizes onSize takes (the root's own size always).
-    void SetSizeLimits(const SizeLimits& inLimits) { mSizeLimits = inLimits; }
+    void SetRunLoopRegistry(RunLoopRegistry inRegistry)
+    {
+        mRunLoopRegistry = std::move(inRegistry);
+    }
     void SetWindowShownQuery(WindowShownQuery inQuery) { mWindowShownQuery = std::move(inQuery); }
 
     OBJ_METHODS(ZudadBaseView, Steinberg::Vst::EditorView)
@@ -157,8 +152,13 @@ private:
     void RegisterFrameRunLoop();
     void UnregisterFrameRunLoop();
     void NoteAttached(bool inAttached);
-    // The nearest size the limits allow.
-    juce::Point<int> AllowedSize(int inWidth, int inHeight);
+    // A size from the host side: with a root, the view component goes back to the root's size;
+    // false when the root has another size than inWidth x inHeight. Without a root the size is
+    // taken within 1 to kMaxViewSide a side.
+    bool KeepRootSize(int inWidth, int inHeight);
+    // Asks the frame to take that size; the host's answer may call onSize, which then asks
+    // nothing again. kResultFalse without a frame or from inside such a request.
+    Steinberg::tresult AskFrameForSize(int inWidth, int inHeight);
     // Runs a host call on the message thread (a hop when our own thread is the message thread).
     Steinberg::tresult OnMessageThread(const std::function<Steinberg::tresult()>& inCall);
 
@@ -171,7 +171,7 @@ private:
     std::atomic<bool> mEditorFocused{true};
     Steinberg::Linux::IRunLoop* mFrameRunLoop = nullptr;
     bool mAttachedToHost = false;
-    std::optional<SizeLimits> mSizeLimits;
+    bool mAskingFrame = false;
     int mHostType = 0;
     bool mUnderVst2Wrapper = false;
     bool mStandaloneHostSet = false;

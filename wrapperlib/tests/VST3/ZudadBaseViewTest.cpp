@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeEditorContent.h"
 #include "testsupport/wrapper/FakePlugFrame.h"
@@ -49,13 +50,13 @@ const bool kXlibReady = []
 class HostWindow
 {
 public:
-    HostWindow()
+    explicit HostWindow(unsigned inWidth = 900, unsigned inHeight = 700)
     {
         mDisplay = XOpenDisplay(nullptr);
         if (mDisplay == nullptr)
             return;
-        mWindow =
-            XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 900, 700, 0, 0, 0);
+        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, inWidth,
+                                      inHeight, 0, 0, 0);
         XMapWindow(mDisplay, mWindow);
         XSync(mDisplay, False);
     }
@@ -237,7 +238,7 @@ TEST_F(ZudadBaseViewTest, AttachedEmbedsTheContentInTheHostWindowAndLogs)
     view->removed();
 }
 
-TEST_F(ZudadBaseViewTest, SizeCallsFollowTheRoot)
+TEST_F(ZudadBaseViewTest, SizeCallsAnswerTheRootsSize)
 {
     {
         mWithRoot = false;
@@ -245,6 +246,13 @@ TEST_F(ZudadBaseViewTest, SizeCallsFollowTheRoot)
         ViewRect rect(0, 0, 10, 10);
         EXPECT_EQ(view->getSize(&rect), kResultFalse);
         EXPECT_EQ(view->checkSizeConstraint(&rect), kResultFalse);
+        // Without a root nothing is laid out: the size is taken, within 4,096 pixels a side.
+        ViewRect hostSize(0, 0, 300, 200);
+        EXPECT_EQ(view->onSize(&hostSize), kResultOk);
+        EXPECT_EQ(mFactory.mLast->mView.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+        ViewRect huge(0, 0, 20000, 0);
+        EXPECT_EQ(view->onSize(&huge), kResultFalse);
+        EXPECT_EQ(mFactory.mLast->mView.getBounds(), juce::Rectangle<int>(0, 0, 4096, 1));
     }
     mWithRoot = true;
     auto view = MakeView();
@@ -253,83 +261,144 @@ TEST_F(ZudadBaseViewTest, SizeCallsFollowTheRoot)
     ViewRect size;
     EXPECT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(Text(size), Text(ViewRect(0, 0, 600, 400)));
-    ViewRect proposal(10, 20, 999, 999);
-    EXPECT_EQ(view->checkSizeConstraint(&proposal), kResultOk);
-    EXPECT_EQ(Text(proposal), Text(ViewRect(10, 20, 610, 420)));
     EXPECT_EQ(view->canResize(), kResultFalse);
-
-    EXPECT_EQ(view->onSize(nullptr), kResultOk);
-    ViewRect hostSize(0, 0, 300, 200);
-    EXPECT_EQ(view->onSize(&hostSize), kResultOk);
-    EXPECT_EQ(Text(view->getRect()), Text(hostSize));
-    EXPECT_EQ(mFactory.mLast->mView.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
-    // A size from the host side: the root fills the view.
-    EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+    // Whatever the host proposes, the root's size at the proposal's corner.
+    const struct
+    {
+        ViewRect mProposed;
+        ViewRect mAnswered;
+    } proposals[] = {
+        {{10, 20, 999, 999}, {10, 20, 610, 420}},
+        {{0, 0, 419, 994}, {0, 0, 600, 400}},
+        {{0, 0, 0, 0}, {0, 0, 600, 400}},
+        {{5, 5, 4, 4}, {5, 5, 605, 405}},
+        {{0, 0, 599, 400}, {0, 0, 600, 400}},
+        {{-30, -40, 20000, 20000}, {-30, -40, 570, 360}},
+        {{INT32_MAX - 10, INT32_MIN, INT32_MAX, 0},
+         {INT32_MAX - 10, INT32_MIN, INT32_MAX, INT32_MIN + 400}},
+    };
+    for (const auto& p : proposals)
+    {
+        ViewRect rect = p.mProposed;
+        EXPECT_EQ(view->checkSizeConstraint(&rect), kResultOk) << Text(p.mProposed);
+        EXPECT_EQ(Text(rect), Text(p.mAnswered)) << Text(p.mProposed);
+    }
 }
 
-// A host's size is taken within the editor's declared limits, each side on its own; outside
-// them the view takes the nearest allowed size and answers kResultFalse. The root's own size
-// is always allowed (a host answers the editor's resize request with onSize); without
-// declared limits a side may reach 4,096 pixels.
-TEST_F(ZudadBaseViewTest, HostSizesAreKeptWithinTheEditorsLimits)
+// A host's size other than the root's is never taken: the view and the root keep the root's
+// size, the host's frame is asked for it, and onSize answers kResultFalse. The root's own size
+// is taken as it comes. A frame that answers with its own size again is not asked twice.
+TEST_F(ZudadBaseViewTest, OnSizeKeepsTheRootsSizeAndAsksTheFrameForIt)
 {
-    struct Case
+    auto view = MakeView();
+    T::FakePlugFrame frame(false);
+    view->setFrame(&frame);
+    juce::Component& component = mFactory.mLast->mView;
+    juce::Component& root = *mFactory.mLast->mRoot;
+    const juce::Rectangle<int> kept(0, 0, 600, 400);
+    const struct
     {
-        int mWidth;
-        int mHeight;
-        int mTakenWidth;
-        int mTakenHeight;
+        ViewRect mHost;
+        bool mTaken;
+    } cases[] = {
+        {{0, 0, 600, 400}, true},
+        {{10, 20, 610, 420}, true},
+        {{0, 0, 419, 994}, false},
+        {{0, 0, 300, 200}, false},
+        {{0, 0, 599, 400}, false},
+        {{0, 0, 600, 401}, false},
+        {{0, 0, 0, 0}, false},
+        {{0, 0, -1, -1}, false},
+        {{0, 0, 20000, 20000}, false},
+        {{0, 0, 1200, 800}, false}, // twice the size: still not a size the root was laid out at
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false},
     };
-    // Declared: 500 x 300 to 800 x 600 around the root's 600 x 400.
-    const Case declared[] = {
-        {0, 0, 500, 300},      {-1, -1, 500, 300},
-        {1, 1, 500, 300},      {499, 299, 500, 300},
-        {500, 300, 500, 300},  {501, 301, 501, 301},
-        {799, 599, 799, 599},  {800, 600, 800, 600},
-        {801, 601, 800, 600},  {20000, 20000, 800, 600},
-        {-5, 20000, 500, 600}, {700, 250, 700, 300},
-        {600, 400, 600, 400},  {INT32_MIN, INT32_MAX, 500, 600},
-    };
-    const Case undeclared[] = {
-        {0, 0, 1, 1},
-        {4096, 4096, 4096, 4096},
-        {4097, 20000, 4096, 4096},
-        {300, 200, 300, 200},
-    };
-    for (const bool withLimits : {true, false})
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE(withLimits ? "declared limits" : "no declared limits");
-        auto view = MakeView();
-        if (withLimits)
-            view->SetSizeLimits({500, 300, 800, 600});
-        for (const Case& c :
-             withLimits ? std::span<const Case>(declared) : std::span<const Case>(undeclared))
+        SCOPED_TRACE(Text(c.mHost));
+        frame.mResizes.clear();
+        ViewRect host = c.mHost;
+        EXPECT_EQ(view->onSize(&host), c.mTaken ? kResultOk : kResultFalse);
+        EXPECT_EQ(component.getBounds(), kept);
+        EXPECT_EQ(root.getBounds(), kept);
+        ViewRect answered;
+        ASSERT_EQ(view->getSize(&answered), kResultOk);
+        EXPECT_EQ(Text(answered), Text(ViewRect(0, 0, 600, 400)));
+        EXPECT_EQ(
+            Text(view->getRect()),
+            Text(ViewRect(c.mHost.left, c.mHost.top, static_cast<int>(int64_t{c.mHost.left} + 600),
+                          static_cast<int>(int64_t{c.mHost.top} + 400))));
+        if (c.mTaken)
+            EXPECT_TRUE(frame.mResizes.empty());
+        else
         {
-            SCOPED_TRACE(std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
-            // The rectangle starts off the origin, except where a side is too large to add to.
-            const auto origin = [](int inSide, int inAt)
-            { return std::abs(inSide) < (1 << 20) ? inAt : 0; };
-            const int left = origin(c.mWidth, 10);
-            const int top = origin(c.mHeight, 20);
-            ViewRect asked(left, top, left + c.mWidth, top + c.mHeight);
-            const bool allowed = c.mWidth == c.mTakenWidth && c.mHeight == c.mTakenHeight;
-            EXPECT_EQ(view->onSize(&asked), allowed ? kResultOk : kResultFalse);
-            const juce::Rectangle<int> taken(0, 0, c.mTakenWidth, c.mTakenHeight);
-            EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), taken);
-            EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), taken);
-            EXPECT_EQ(Text(view->getRect()),
-                      Text(ViewRect(left, top, left + c.mTakenWidth, top + c.mTakenHeight)));
+            ASSERT_EQ(frame.mResizes.size(), 1u);
+            EXPECT_EQ(Text(frame.mResizes[0]), Text(ViewRect(0, 0, 600, 400)));
         }
     }
 
-    // Limits that leave out the root's own size still take it.
-    auto view = MakeView();
-    view->SetSizeLimits({700, 500, 900, 700});
-    ViewRect own(0, 0, 600, 400);
-    EXPECT_EQ(view->onSize(&own), kResultOk);
-    ViewRect small(0, 0, 550, 350);
-    EXPECT_EQ(view->onSize(&small), kResultFalse);
-    EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), juce::Rectangle<int>(0, 0, 600, 400));
+    // A host that answers the request with its own size again.
+    frame.mResizes.clear();
+    frame.mOnResize = [&](Steinberg::IPlugView* inView, const ViewRect&)
+    {
+        ViewRect insisted(0, 0, 419, 994);
+        EXPECT_EQ(inView->onSize(&insisted), kResultFalse);
+    };
+    ViewRect squeezed(0, 0, 419, 994);
+    EXPECT_EQ(view->onSize(&squeezed), kResultFalse);
+    EXPECT_EQ(frame.mResizes.size(), 1u);
+    EXPECT_EQ(component.getBounds(), kept);
+    EXPECT_EQ(root.getBounds(), kept);
+    view->setFrame(nullptr);
+}
+
+// A host whose embedding resizes our window to its own (an XEmbed socket sized by a window that
+// held the host's generic controls): the editor's window goes back to the root's size, the root
+// is not laid out again, the frame is asked for the root's size, and the screen shows the root
+// where it was drawn and the host's window beyond it.
+TEST_F(ZudadBaseViewTest, AHostResizingTheEmbeddedWindowGetsTheRootsSizeBack)
+{
+    HostWindow host(419, 994);
+    ASSERT_NE(host.mDisplay, nullptr);
+    T::ContentFactory<ColourRootContent> factory([](ZudadBaseView&)
+                                                 { return std::make_unique<ColourRootContent>(); });
+    auto view = Steinberg::owned(new ZudadBaseView(nullptr, factory));
+    view->SetRunLoopRegistry([](Steinberg::Linux::IRunLoop*, bool) {});
+    T::FakePlugFrame frame(false);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    juce::Component& component = factory.mLast->mView;
+    ASSERT_NE(component.getPeer(), nullptr);
+    const auto embedded =
+        static_cast<Window>(reinterpret_cast<uintptr_t>(component.getPeer()->getNativeHandle()));
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(Text(size), Text(ViewRect(0, 0, 300, 200)));
+
+    XResizeWindow(host.mDisplay, embedded, 419, 994);
+    XSync(host.mDisplay, False);
+    ASSERT_TRUE(
+        T::PumpUntil([&] { return !frame.mResizes.empty() || component.getWidth() != 300; }, 30000))
+        << "the host's size never reached the view";
+    T::PumpMessages(100);
+    for (const ViewRect& asked : frame.mResizes)
+        EXPECT_EQ(Text(asked), Text(ViewRect(0, 0, 300, 200)));
+    EXPECT_EQ(component.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+    EXPECT_EQ(factory.mLast->mRoot.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(Text(size), Text(ViewRect(0, 0, 300, 200)));
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(host.mDisplay, embedded, &attributes), 0);
+    EXPECT_EQ(attributes.width, 300);
+    EXPECT_EQ(attributes.height, 200);
+    // The root where it was drawn, the host's own (black) window below and beside it.
+    T::PumpMessages(100);
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 10, 10), ColourRootContent::kColour & 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 299, 199), ColourRootContent::kColour & 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 150, 600), 0u);
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 350, 100), 0u);
+    view->removed();
+    view->setFrame(nullptr);
 }
 
 TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)

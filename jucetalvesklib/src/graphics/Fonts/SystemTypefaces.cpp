@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,20 +24,33 @@ constexpr const char* kSampleReversed = "VA";
 constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;
 
+using Typefaces = std::map<std::pair<juce::String, juce::String>, juce::Typeface::Ptr>;
+
+// The cache's parts are constant-initialised and never destroyed themselves, so that Clear works
+// at any moment of the module's unload or the process's exit: the font provider clears it from
+// its destructor, which may run before or after this file's other statics are gone.
 struct Cache
 {
     std::mutex lock;
-    // Name and style to the lazy typeface, or null where the toolkit's is the one to use.
-    std::map<std::pair<juce::String, juce::String>, juce::Typeface::Ptr> typefaces;
+    // Name and style to the lazy typeface, or null where the toolkit's is the one to use; made on
+    // the first lookup, deleted by Clear.
+    Typefaces* typefaces = nullptr;
     // The configuration FontFile matches against, made on the first lookup; one reference.
     FcConfig* config = nullptr;
 };
+static_assert(std::is_trivially_destructible_v<Cache>);
+constinit Cache gCache;
 
 Cache& TheCache()
 {
-    static Cache cache;
-    return cache;
+    return gCache;
 }
+
+// Whatever is still kept when the module's statics go (no provider cleared it) goes with them.
+struct ClearAtUnload
+{
+    ~ClearAtUnload() { Clear(); }
+} gClearAtUnload;
 
 // fontconfig keeps the configuration its first lookup builds for the rest of the process. Were
 // the library unloaded with this module (a host that loads it alone), that configuration would
@@ -193,25 +207,30 @@ juce::Typeface::Ptr Lazy(const juce::Typeface::Ptr& inToolkit)
     const std::pair<juce::String, juce::String> key{inToolkit->getName(), inToolkit->getStyle()};
     {
         const std::lock_guard<std::mutex> lock(cache.lock);
-        const auto found = cache.typefaces.find(key);
-        if (found != cache.typefaces.end())
-            return found->second != nullptr ? found->second : inToolkit;
+        if (cache.typefaces != nullptr)
+        {
+            const auto found = cache.typefaces->find(key);
+            if (found != cache.typefaces->end())
+                return found->second != nullptr ? found->second : inToolkit;
+        }
     }
     // Opened unlocked: the toolkit's typeface may ask for its fallback font, which comes back here.
     juce::Typeface::Ptr lazy = Open(inToolkit);
     const std::lock_guard<std::mutex> lock(cache.lock);
-    const auto [kept, added] = cache.typefaces.try_emplace(key, lazy);
+    if (cache.typefaces == nullptr)
+        cache.typefaces = new Typefaces();
+    const auto [kept, added] = cache.typefaces->try_emplace(key, lazy);
     return kept->second != nullptr ? kept->second : inToolkit;
 }
 
 void Clear()
 {
     Cache& cache = TheCache();
-    std::map<std::pair<juce::String, juce::String>, juce::Typeface::Ptr> released;
+    std::unique_ptr<Typefaces> released;
     FcConfig* config = nullptr;
     {
         const std::lock_guard<std::mutex> lock(cache.lock);
-        released.swap(cache.typefaces);
+        released.reset(std::exchange(cache.typefaces, nullptr));
         std::swap(config, cache.config);
     }
     if (config != nullptr)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,26 @@ TEST_F(LazyKerningTypefaceTest, TheLookAndFeelKernsSystemFontsLazily)
         }
     }
     ALookAndFeel::Delete();
+}
+
+// The font provider made first and the look and feel's kerned system fonts kept after it: the
+// process's end deletes the provider, which lets go of those fonts, after every static made
+// later is gone.
+[[noreturn]] void KeepKernedFontsThenExit()
+{
+    AFont::GetInstance();
+    ALookAndFeel& lookAndFeel = ALookAndFeel::InstallAsDefault();
+    const juce::Typeface::Ptr lazy =
+        lookAndFeel.getTypefaceForFont(juce::Font("DejaVu Sans", "Book", 14.0f));
+    std::fputs(dynamic_cast<LazyKerningTypeface*>(lazy.get()) != nullptr ? "kept|" : "none|",
+               stderr);
+    std::exit(0);
+}
+
+TEST_F(LazyKerningTypefaceTest, TheFontProviderDeletedAtExitFindsTheKeptFontsIntact)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(KeepKernedFontsThenExit(), ::testing::ExitedWithCode(0), "kept\\|");
 }
 
 TEST_F(LazyKerningTypefaceTest, SystemFontFilesAreTheFacesOfTheirFamilyAndStyle)

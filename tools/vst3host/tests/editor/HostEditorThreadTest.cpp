@@ -7,11 +7,11 @@
 // editor its restart arrives with its own next call.
 #include "tools/vst3host/HostEditor.h"
 #include "tools/vst3host/HostSession.h"
+#include "tools/vst3host/tests/editor/BundleWithGui.h"
 
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/GlDriverPin.h"
-#include "testsupport/src/TempDir.h"
 
 #include <base/source/fobject.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -22,8 +22,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,7 +33,6 @@ namespace Talvesk::Vst3Host
 namespace
 {
 namespace KvTest = ::Talvesk::Test;
-namespace fs = std::filesystem;
 
 constexpr const char* kInstrumentCidHex = "64626E47584F54454B4C563350726F63";
 // Hang guards only: far beyond any delay of a loaded machine. A deadlock never ends.
@@ -53,21 +50,6 @@ const char* const kKnobGui = R"(<rootnode syntax_version="2">
 </rootnode>)";
 constexpr int kKnobX = 200;
 constexpr int kKnobY = 100;
-
-class KnobBundle
-{
-public:
-    KnobBundle() : mDir("kv-host-knob-bundle")
-    {
-        fs::copy(BuildPaths::kKelvaneBundle, Path(), fs::copy_options::recursive);
-        std::ofstream(fs::path(Path()) / "Contents" / "Resources" / "kelvane_vst3_gui.xml")
-            << kKnobGui;
-    }
-    std::string Path() const { return (mDir.Path() / "kelvane_vst3.vst3").string(); }
-
-private:
-    KvTest::TempDir mDir;
-};
 
 // The host's component handler.
 class ThreadRecordingHandler : public Steinberg::FObject, public Steinberg::Vst::IComponentHandler
@@ -168,7 +150,7 @@ TEST_P(HostEditorThreadTest, CallsToTheHostComeOnItsUIThread)
     const bool runLoop = GetParam();
     const std::thread::id hostThread = std::this_thread::get_id();
     // One copy for both cases: the module is loaded again from the same place.
-    static const KnobBundle bundle;
+    static const BundleWithGui bundle("kv-host-knob-bundle", kKnobGui);
     std::string error;
     auto module = CHostModule::Load(bundle.Path(), error);
     ASSERT_TRUE(module) << error;
