@@ -37,7 +37,6 @@ public:
 class TagsModel
 {
 public:
-    static constexpr const char* kLikedName = "Liked";
     // The browser mode that lists the presets of the chosen tag.
     static constexpr int32_t kTagsBrowseMode = 2;
 
