@@ -97,8 +97,25 @@ public:
     void SetUserFolderMode(bool inUserFolders) { mUserFolderMode = inUserFolders; }
     bool IsUserFolderMode() const { return mUserFolderMode; }
 
+    // The bank root and bank of a sample: "Factory" or "User" (with the bank sub-folder) and the
+    // bank's folder name, or in user-folder mode the registered folder's full path.
+    struct SampleLocation
+    {
+        std::string mBankRoot;
+        std::string mBank;
+    };
+
     // The current slot's sample path parameter changed to inValue (empty: the default sample).
     void OnSamplePathChanged(const std::string& inValue);
+    // The cue sample parameter changed. The cue's bank is kept apart from the loaded sample's: a
+    // cue in another bank neither unmarks the loaded sample in its own bank nor goes unmarked.
+    void OnCueSamplePathChanged(const std::string& inValue);
+    // The depth below its registered folder of the entry last chosen or cued (the folder
+    // explorer's tree depth, 0 in a plain list): in user-folder mode a sample's bank is the
+    // folder that many levels above the sample's own folder.
+    void SetSampleDepth(uint64_t inDepth) { mSampleDepth = inDepth; }
+    // "ClearSelection": no sample is current any more, and the lists show it.
+    void ClearCurrentSample();
     // Opening the browser shows the bank of the current sample.
     void ShowCurrent();
     void ShowBank(bool inFactory, const std::string& inBank);
@@ -131,6 +148,8 @@ public:
     const std::string& GetCurrentBankRoot() const { return mCurrentBankRoot; }
     const std::string& GetCurrentBank() const { return mCurrentBank; }
     const std::string& GetCurrentSamplePath() const { return mCurrentSamplePath; }
+    const SampleLocation& GetCueLocation() const { return mCue; }
+    const std::string& GetCueSamplePath() const { return mCueSamplePath; }
 
 private:
     bool IsAccepted(const std::string& inPath) const { return IsAcceptedSampleFile(inPath, mSettings.mExtensions); }
@@ -138,6 +157,8 @@ private:
     void Post(int32_t inKind);
     void Fail(const std::string& inText) const;
     std::string UserPart() const;
+    // The location of a non-empty sample path value.
+    SampleLocation LocationOf(const std::string& inValue) const;
 
     SampleBrowserSettings mSettings;
     SampleBrowserHooks mHooks;
@@ -147,6 +168,9 @@ private:
     std::string mCurrentBankRoot;
     std::string mCurrentBank;
     std::string mCurrentSamplePath;
+    SampleLocation mCue;
+    std::string mCueSamplePath;
+    uint64_t mSampleDepth = 0;
     // Posted refreshes check it: the model may be gone when they run.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -325,6 +325,7 @@ TEST_F(SampleBrowserModelTest, UserFolderModeRegistersFoldersWithoutCopying)
     SampleBrowserModel& model = Make();
     model.SetUserFolderMode(true);
     model.AddFolder(Path("Import/Kicks"), true);
+    EXPECT_EQ(Take(), Strings{"Refresh 1110"}) << "the sample list is pointed at the new folder";
     EXPECT_EQ(model.ListUserFolders(), Strings{Path("Import/Kicks")});
     EXPECT_FALSE(fs::exists(mDir.Path() / "Samples" / "User" / "Kicks"));
     EXPECT_EQ(model.GetShownBank(), Path("Import/Kicks"));
@@ -340,6 +341,32 @@ TEST_F(SampleBrowserModelTest, UserFolderModeRegistersFoldersWithoutCopying)
     // An entry that is not listed is not announced.
     model.RemoveBank(Path("Import/Kicks"));
     EXPECT_EQ(Take(), Strings{"Refresh 1110"});
+}
+
+TEST_F(SampleBrowserModelTest, AUserFolderSampleBelongsToTheFolderItsDepthAbove)
+{
+    SampleBrowserModel& model = Make();
+    const struct
+    {
+        bool mUserFolders;
+        uint64_t mDepth;
+        const char* mSample;
+        std::string mBank;
+    } cases[] = {
+        {true, 0, "Import/Kicks/k1.wav", Path("Import/Kicks")},
+        {true, 1, "Import/Kicks/Sub/deep.wav", Path("Import/Kicks")},
+        {true, 0, "Import/Kicks/Sub/deep.wav", Path("Import/Kicks/Sub")},
+        {true, 2, "Import/Kicks/Sub/deep.wav", Path("Import")},
+        {false, 1, "Import/Kicks/Sub/deep.wav", "Sub"},
+    };
+    for (const auto& c : cases)
+    {
+        model.SetUserFolderMode(c.mUserFolders);
+        model.SetSampleDepth(c.mDepth);
+        model.OnSamplePathChanged(Path(c.mSample));
+        EXPECT_EQ(model.GetCurrentBank(), c.mBank) << c.mSample << " at depth " << c.mDepth;
+        EXPECT_EQ(model.GetCurrentSamplePath(), Path(c.mSample));
+    }
 }
 
 TEST_F(SampleBrowserModelTest, UniqueNamesCountUpInParentheses)

@@ -78,6 +78,20 @@ protected:
         Browser().UpdateViewFromModel(inId);
     }
     std::string LastWritten() const { return LastWrittenBlock(false); }
+    template <typename Signature> DeclarativeUI::SlotFunction<Signature> Slot(const std::string& inName)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(Browser().GetSlot(inName, entry)) << inName;
+        return boost::any_cast<DeclarativeUI::SlotFunction<Signature>>(entry.mValue);
+    }
+    // The block last written, handed back to the browser as the host would.
+    std::string CommitLastWritten()
+    {
+        const auto& [id, data] = mRig.mGenerator.mGuiData.back();
+        const std::string written(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
+        Commit(id, written);
+        return written;
+    }
 };
 
 TEST_F(NewSampleBrowserTest, TheCurrentSampleIsShownAndAChoiceIsWrittenToTheCurrentSlot)
@@ -180,6 +194,87 @@ TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
     EXPECT_EQ(mRig.mGenerator.mGuiData.back().first, 20);
     EXPECT_EQ(browser.GetModel().GetShownBank(), "Keys");
     EXPECT_EQ(browser.GetModel().GetCurrentSamplePath(), bass + "snare.wav") << "cueing loads nothing";
+}
+
+// A click cues a sample of a bank other than the loaded sample's: the cue is marked there, so
+// Return loads it; the loaded sample stays marked in its own bank.
+TEST_F(NewSampleBrowserTest, ACueInAnotherBankIsMarkedAndReturnLoadsIt)
+{
+    DeclareParams({"1", "2"});
+    mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
+    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
+                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
+                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
+                      "<multiple_params title='cue-sample-path' param='CUE'/>"))
+        << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    NewSampleList& samples = *browser.GetSampleList();
+    samples.SetUseCueItem(true);
+    const std::string root = mDir.Path().generic_string();
+    Commit(7, root + "/Factory/Keys/Rhodes.wav");
+    browser.Show();
+    browser.BankSelected("Bass", true);
+    ASSERT_EQ(samples.GetItems().size(), 2u);
+    auto& snare = *samples.GetItems()[1];
+    samples.onSmartComponentClicked(snare, BrowserClick(snare));
+    EXPECT_EQ(CommitLastWritten(), root + "/Factory/Bass/snare.wav");
+    EXPECT_EQ(samples.GetCueIndex(), 1) << "the cue is marked in the bank on show";
+    EXPECT_EQ(browser.GetModel().GetCurrentBank(), "Keys") << "cueing loads nothing";
+
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(LastWritten(), "7 " + root + "/Factory/Bass/snare.wav");
+
+    // The loaded sample is still marked in its own bank after a cue elsewhere.
+    Commit(7, root + "/Factory/Keys/Rhodes.wav");
+    browser.BankSelected("Bass", true);
+    samples.onSmartComponentClicked(*samples.GetItems()[0], BrowserClick(*samples.GetItems()[0]));
+    EXPECT_EQ(CommitLastWritten(), root + "/Factory/Bass/Kick.wav");
+    browser.BankSelected("Keys", true);
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0) << "Rhodes";
+}
+
+TEST_F(NewSampleBrowserTest, ClearSelectionForgetsTheCurrentSample)
+{
+    DeclareParams({"1", "2"});
+    ASSERT_TRUE(Build()) << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    Commit(7, mDir.Path().generic_string() + "/Factory/Bass/snare.wav");
+    browser.Show();
+    NewSampleList& samples = *browser.GetSampleList();
+    EXPECT_EQ(samples.GetSelectedIndex(true), 1);
+    Slot<void()>("ClearSelection")();
+    EXPECT_EQ(samples.GetSelectedIndex(true), -1);
+    EXPECT_EQ(browser.GetModel().GetCurrentSamplePath(), "");
+    // Coming back to the bank marks nothing.
+    browser.BankSelected("Keys", true);
+    browser.BankSelected("Bass", true);
+    EXPECT_EQ(samples.GetSelectedIndex(true), -1);
+}
+
+// In user-folder mode a folder is registered where it is and its samples are shown at once; a
+// sample chosen in a sub-folder (explorer depth 1) belongs to the registered folder.
+TEST_F(NewSampleBrowserTest, AnAddedUserFolderShowsItsSamples)
+{
+    // A folder of the user's own, outside the samples root.
+    TS::TempDir mine{"kv-user-sample-folder"};
+    for (const char* file : {"Loops/a.wav", "Loops/b.wav", "Loops/Deep/c.wav"})
+        mine.WriteFile(file, "x");
+    DeclareParams({"1", "2"});
+    ASSERT_TRUE(Build()) << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    browser.Show();
+    Slot<void(int)>("ViewFactoryBankList")(0);
+    const std::string loops = mine.Path().generic_string() + "/Loops";
+    Slot<void(const std::string&)>("AddFolder")(loops);
+    NewSampleList& samples = *browser.GetSampleList();
+    EXPECT_EQ(samples.GetPath(), loops);
+    ASSERT_EQ(samples.GetItems().size(), 2u);
+    EXPECT_EQ(samples.GetItems()[1]->getName().toStdString(), loops + "/b.wav");
+    EXPECT_EQ(browser.GetShownBankList()->GetSelectedName(), loops);
+
+    browser.SampleSelected(loops + "/Deep/c.wav", false, 1);
+    CommitLastWritten();
+    EXPECT_EQ(browser.GetModel().GetCurrentBank(), loops);
 }
 
 TEST_F(NewSampleBrowserTest, ConstructionRefusesDescriptionsItCannotServe)
