@@ -66,8 +66,8 @@ void TagsModel::AfterTagsChanged()
 {
     Reload();
     PostViewRebuild(true);
-    if (mRebuildFavorites)
-        mRebuildFavorites();
+    // The browser's favourites entries (the hardware browse tree) list the tags of the menu.
+    mController.AddFavoritesBranch();
 }
 
 void TagsModel::RefreshTagPresetsInBrowser()
