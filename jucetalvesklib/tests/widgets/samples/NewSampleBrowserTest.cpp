@@ -70,6 +70,16 @@ protected:
             "<newsamplebrowser title='SB' x='0' y='0' w='300' h='220' " + inAttributes + ">" + inParams + children +
             "</newsamplebrowser>")));
     }
+    // Two slots and a cue parameter (id 20).
+    bool BuildWithCue()
+    {
+        DeclareParams({"1", "2"});
+        mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
+        return Build("default-bank='Bass' default-user-bank='My Samples'",
+                     "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
+                     "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
+                     "<multiple_params title='cue-sample-path' param='CUE'/>");
+    }
     NewSampleBrowser& Browser() { return dynamic_cast<NewSampleBrowser&>(*mRig.Find("SB")); }
     // The host takes the written block and tells the view.
     void Commit(int32_t inId, const std::string& inText)
@@ -168,13 +178,7 @@ TEST_F(NewSampleBrowserTest, APathOverTwoHundredFiftySixBytesIsRefusedWithThePop
 
 TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
 {
-    DeclareParams({"1", "2"});
-    mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
-    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
-                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
-                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
-                      "<multiple_params title='cue-sample-path' param='CUE'/>"))
-        << mRig.mBuilder->GetLastError();
+    ASSERT_TRUE(BuildWithCue()) << mRig.mBuilder->GetLastError();
     NewSampleBrowser& browser = Browser();
     browser.GetSampleList()->SetUseCueItem(true);
     const std::string bass = mDir.Path().generic_string() + "/Factory/Bass/";
@@ -182,10 +186,7 @@ TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
     browser.Show();
     const auto cueNext = [&] {
         EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
-        const auto& data = mRig.mGenerator.mGuiData.back().second;
-        const std::string written(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
-        Commit(mRig.mGenerator.mGuiData.back().first, written);
-        return std::filesystem::path(written).filename().string();
+        return std::filesystem::path(CommitLastWritten()).filename().string();
     };
     EXPECT_EQ(cueNext(), "Kick.wav");
     EXPECT_EQ(browser.GetSampleList()->GetCueIndex(), 0);
@@ -200,13 +201,7 @@ TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
 // Return loads it; the loaded sample stays marked in its own bank.
 TEST_F(NewSampleBrowserTest, ACueInAnotherBankIsMarkedAndReturnLoadsIt)
 {
-    DeclareParams({"1", "2"});
-    mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
-    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
-                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
-                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
-                      "<multiple_params title='cue-sample-path' param='CUE'/>"))
-        << mRig.mBuilder->GetLastError();
+    ASSERT_TRUE(BuildWithCue()) << mRig.mBuilder->GetLastError();
     NewSampleBrowser& browser = Browser();
     NewSampleList& samples = *browser.GetSampleList();
     samples.SetUseCueItem(true);
