@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/text/TextHelpers.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/SampleBrowser/UserSampleFolderList.h"
 
 namespace Talvesk::JuceTalveskLib::SampleBrowser
@@ -453,7 +454,9 @@ bool SampleBrowserModel::AddSample(const std::string& inPath, bool inRefresh, bo
         TLOG(kBrowserCategory, eLogError, "Cannot import " << inPath << " while user folders are shown.");
         return false;
     }
-    if (!mSettings.mSoundDesignMode && mShownBankRoot == BankRoot(true))
+    // The sound-design mode (its marker file, read at each import) lets a sample go into the
+    // factory bank on show.
+    if (mShownBankRoot == BankRoot(true) && !IPresetManager::ReadAuthoringModeFiles().mSoundDesignMode)
         ShowBank(false, mSettings.mDefaultUserBank);
     const fs::path folder = P(mSettings.mSamplesRoot) / P(mShownBankRoot) / P(ShownBankOrDefault());
     if (!fs::create_directories(folder, error) && error)

@@ -24,8 +24,6 @@ struct SampleBrowserSettings
     // Lower case, with their dot.
     std::vector<std::string> mExtensions{".wav"};
     std::vector<std::string> mIgnoredBanks;
-    // The sound-design mode lets a sample be imported into the factory bank on show.
-    bool mSoundDesignMode = false;
 };
 
 // Whether the file's extension, lower-cased, is one of inExtensions (lower case, with the dot).

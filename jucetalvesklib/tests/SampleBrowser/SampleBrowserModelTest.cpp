@@ -6,10 +6,12 @@
 #include <juce_events/juce_events.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/SampleBrowser/SampleBrowserModel.h"
 #include "jucetalvesklib/src/SampleBrowser/UserSampleFolderList.h"
 #include "testsupport/MessagePump.h"
@@ -233,6 +235,19 @@ TEST_F(SampleBrowserModelTest, ImportsCopyAcceptedFilesUnderUniqueNames)
     EXPECT_TRUE(fs::exists(user / "Mine" / "Snare.wav"));
     EXPECT_EQ(model.GetShownBank(), "Mine");
     EXPECT_EQ(Take().front(), "Switched 0");
+    {
+        // In the sound-design mode it goes into the factory bank on show.
+        const fs::path marker = fs::path(IPresetManager::GetAuthoringFolder()) / "sounddesignmode.txt";
+        fs::create_directories(marker.parent_path());
+        std::ofstream(marker) << "1";
+        model.ShowBank(true, "Pads");
+        const bool added = model.AddSample(Path("Import/Snare.wav"), false, false);
+        fs::remove(marker);
+        EXPECT_TRUE(added);
+        EXPECT_TRUE(fs::exists(mDir.Path() / "Samples" / "Factory" / "Pads" / "Snare.wav"));
+        EXPECT_EQ(model.GetShownBank(), "Pads");
+        model.ShowBank(false, "Mine");
+    }
 
     // A mixed list: the folder and the sample, which is loaded as the last piece.
     mWritten.clear();
