@@ -108,6 +108,13 @@ SampleBrowserModel::SampleBrowserModel(SampleBrowserSettings inSettings, SampleB
     mShownBankRoot = mCurrentBankRoot = BankRoot(true);
 }
 
+void SampleBrowserModel::SetExtensions(std::vector<std::string> inExtensions)
+{
+    for (std::string& extension : inExtensions)
+        extension = Lower(extension);
+    mSettings.mExtensions = std::move(inExtensions);
+}
+
 SampleBrowserModel::~SampleBrowserModel()
 {
     *mAlive = false;

@@ -93,6 +93,9 @@ public:
     std::string ShownBankOrDefault() const;
 
     void SetUserFolderMode(bool inUserFolders) { mUserFolderMode = inUserFolders; }
+    // The sample list's accepted extensions (lower case, with their dot): what the imports copy
+    // and the steps walk through is what the list shows.
+    void SetExtensions(std::vector<std::string> inExtensions);
     bool IsUserFolderMode() const { return mUserFolderMode; }
 
     // The bank root and bank of a sample: "Factory" or "User" (with the bank sub-folder) and the
@@ -117,6 +120,12 @@ public:
     // Opening the browser shows the bank of the current sample.
     void ShowCurrent();
     void ShowBank(bool inFactory, const std::string& inBank);
+    // The bank on show, taken from a browser that keeps its own (no signal, no refresh).
+    void SetShownBank(std::string inBankRoot, std::string inBank)
+    {
+        mShownBankRoot = std::move(inBankRoot);
+        mShownBank = std::move(inBank);
+    }
     void BankSelected(const std::string& inName, bool inIsFactory);
     // Writes the path into the sample path parameter; a path over 256 bytes is refused (logged,
     // shown) and false.

@@ -200,6 +200,7 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
         throw CException("SampleBrowser : couldn't find sample list component.", kBrowserSource, __LINE__);
     mSampleList->SetOwner(this);
     mSampleList->SetDefaultEntryName(mSettings.mDefaultSample);
+    mModel->SetExtensions(mSampleList->GetExtensions());
     mCloseButton = &find("_Close", "SampleBrowser : couldn't find close button.");
     mImportFolderButton = &find("_ImportFolder", "SampleBrowser : couldn't find import folder button.");
     mImportSampleButton = &find("_ImportSample", "SampleBrowser : couldn't find import sample button.");

@@ -32,12 +32,14 @@ juce::MouseEvent BrowserClick(juce::Component& inComponent)
                             &inComponent, &inComponent, now, at, now, 1, false);
 }
 
-std::string BrowserColumn(const std::string& inElement, const std::string& inName, int inX)
+std::string BrowserColumn(const std::string& inElement, const std::string& inName, int inX,
+                          const std::string& inAttributes = "")
 {
     const std::string bounds = "x='" + std::to_string(inX) + "' y='0' w='150' h='200'";
     return "<zoomablecomponent title='Z" + inName + "' " + bounds + " attached_comp='" + inName + "'><" + inElement +
            " title='" + inName + "' x='0' y='0' w='150' h='200' item-height='24' bg-color-selected='ff3050a0' "
-           "text-color='ffd0d0d0' text-color-selected='ffffffff' font='DejaVu Sans' fontsize='13' text-x='6'/>"
+           "text-color='ffd0d0d0' text-color-selected='ffffffff' font='DejaVu Sans' fontsize='13' text-x='6' " +
+           inAttributes + "/>"
            "</zoomablecomponent>";
 }
 
@@ -58,11 +60,12 @@ protected:
     bool Build(const std::string& inAttributes = "default-bank='Bass' default-user-bank='My Samples'",
                const std::string& inParams = "<multiple_params title='sample-path-b' param='PB'/>"
                                              "<multiple_params title='sample-path-a' param='PA'/>"
-                                             "<multiple_params title='current-sample' param='SLOT'/>")
+                                             "<multiple_params title='current-sample' param='SLOT'/>",
+               const std::string& inSampleListAttributes = "")
     {
         const std::string children = BrowserColumn("newsamplebanklist", "SB_FactoryBankList", 0) +
                                      BrowserColumn("newsamplebanklist", "SB_UserBankList", 0) +
-                                     BrowserColumn("newsamplelist", "SB_SampleList", 150) +
+                                     BrowserColumn("newsamplelist", "SB_SampleList", 150, inSampleListAttributes) +
                                      "<smartcomponent title='SB_Close' x='0' y='200' w='20' h='20'/>"
                                      "<smartcomponent title='SB_ImportFolder' x='20' y='200' w='20' h='20'/>"
                                      "<smartcomponent title='SB_ImportSample' x='40' y='200' w='20' h='20'/>";
@@ -270,6 +273,27 @@ TEST_F(NewSampleBrowserTest, AnAddedUserFolderShowsItsSamples)
     browser.SampleSelected(loops + "/Deep/c.wav", false, 1);
     CommitLastWritten();
     EXPECT_EQ(browser.GetModel().GetCurrentBank(), loops);
+}
+
+// Stepping and imports take the files the sample list accepts, not only ".wav" ones.
+TEST_F(NewSampleBrowserTest, TheStepsWalkThroughWhatTheSampleListAccepts)
+{
+    mDir.WriteFile("Factory/Bass/Pad.AIF", "x");
+    DeclareParams({"1", "2"});
+    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
+                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
+                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>",
+                      "wildcard='*.wav;*.aif'"))
+        << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    const std::string bass = mDir.Path().generic_string() + "/Factory/Bass/";
+    Commit(7, bass + "Kick.wav");
+    browser.Show();
+    ASSERT_EQ(browser.GetSampleList()->GetItems().size(), 3u);
+    Slot<void()>("LoadNext")();
+    EXPECT_EQ(CommitLastWritten(), bass + "Pad.AIF");
+    Slot<void()>("LoadNext")();
+    EXPECT_EQ(CommitLastWritten(), bass + "snare.wav");
 }
 
 TEST_F(NewSampleBrowserTest, ConstructionRefusesDescriptionsItCannotServe)
