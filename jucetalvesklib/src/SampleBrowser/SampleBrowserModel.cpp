@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/text/TextHelpers.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/SampleBrowser/UserSampleFolderList.h"
 
 namespace Talvesk::JuceTalveskLib::SampleBrowser
@@ -105,6 +106,13 @@ SampleBrowserModel::SampleBrowserModel(SampleBrowserSettings inSettings, SampleB
     for (std::string& extension : mSettings.mExtensions)
         extension = Lower(extension);
     mShownBankRoot = mCurrentBankRoot = BankRoot(true);
+}
+
+void SampleBrowserModel::SetExtensions(std::vector<std::string> inExtensions)
+{
+    for (std::string& extension : inExtensions)
+        extension = Lower(extension);
+    mSettings.mExtensions = std::move(inExtensions);
 }
 
 SampleBrowserModel::~SampleBrowserModel()
@@ -208,42 +216,79 @@ void SampleBrowserModel::Fail(const std::string& inText) const
         mHooks.mShowError(inText);
 }
 
-void SampleBrowserModel::OnSamplePathChanged(const std::string& inValue)
+SampleBrowserModel::SampleLocation SampleBrowserModel::LocationOf(const std::string& inValue) const
 {
     const std::string factory = BankRoot(true);
-    if (inValue.empty())
-    {
-        if (!mSettings.mDefaultSample.empty())
-        {
-            mCurrentBankRoot = factory;
-            mCurrentBank = mSettings.mDefaultBank;
-        }
-        mCurrentSamplePath = mSettings.mDefaultSample;
-        Refresh(false, false, false, false);
-        return;
-    }
     // Under the root: the value starts with the root folder. Compared as paths, so that a root
     // that is gone answers no rather than raising.
     const fs::path value = P(inValue);
     const std::string prefix = inValue.substr(0, std::min(inValue.size(), mSettings.mSamplesRoot.size()));
     std::error_code error;
     const bool underRoot = fs::equivalent(P(prefix), P(mSettings.mSamplesRoot), error) && !error;
-    mCurrentSamplePath = S(value);
+    SampleLocation location;
     fs::path folder = value.parent_path();
-    mCurrentBank = mUserFolderMode ? S(folder) : S(folder.filename());
+    if (mUserFolderMode)
+    {
+        // A sample in a sub-folder of a registered folder belongs to the registered folder.
+        for (uint64_t level = 0; level < mSampleDepth && folder.has_relative_path(); ++level)
+            folder = folder.parent_path();
+        location.mBank = S(folder);
+    }
+    else
+        location.mBank = S(folder.filename());
     const fs::path above = folder.parent_path();
     if (mSettings.mBankSubfolder.empty())
-        mCurrentBankRoot = S(above.filename());
+        location.mBankRoot = S(above.filename());
     else if (!mUserFolderMode)
-        mCurrentBankRoot = S(above.parent_path().filename()) + "/" + mSettings.mBankSubfolder;
+        location.mBankRoot = S(above.parent_path().filename()) + "/" + mSettings.mBankSubfolder;
     else
-        mCurrentBankRoot = S(above);
-    if (underRoot && mCurrentBankRoot != factory && mCurrentBankRoot != BankRoot(false))
+        location.mBankRoot = S(above);
+    if (underRoot && location.mBankRoot != factory && location.mBankRoot != BankRoot(false))
+        location = {factory, mSettings.mDefaultBank};
+    return location;
+}
+
+void SampleBrowserModel::OnSamplePathChanged(const std::string& inValue)
+{
+    if (inValue.empty())
     {
-        mCurrentBank = mSettings.mDefaultBank;
-        mCurrentBankRoot = factory;
+        if (!mSettings.mDefaultSample.empty())
+        {
+            mCurrentBankRoot = BankRoot(true);
+            mCurrentBank = mSettings.mDefaultBank;
+        }
+        mCurrentSamplePath = mSettings.mDefaultSample;
+    }
+    else
+    {
+        mCurrentSamplePath = S(P(inValue));
+        SampleLocation location = LocationOf(inValue);
+        mCurrentBankRoot = std::move(location.mBankRoot);
+        mCurrentBank = std::move(location.mBank);
     }
     Refresh(false, false, false, false);
+}
+
+void SampleBrowserModel::OnCueSamplePathChanged(const std::string& inValue)
+{
+    if (inValue.empty())
+    {
+        mCueSamplePath.clear();
+        if (!mSettings.mDefaultSample.empty())
+            mCue = {BankRoot(true), mSettings.mDefaultBank};
+    }
+    else
+    {
+        mCueSamplePath = S(P(inValue));
+        mCue = LocationOf(inValue);
+    }
+    Refresh(false, false, false, true);
+}
+
+void SampleBrowserModel::ClearCurrentSample()
+{
+    mCurrentSamplePath.clear();
+    Refresh(true, true, true, false);
 }
 
 void SampleBrowserModel::ShowCurrent()
@@ -359,8 +404,10 @@ void SampleBrowserModel::AddFolder(const std::string& inPath, bool inRefresh)
         // Registered where it is: nothing is copied.
         if (UserSampleFolderList(P(mSettings.mSamplesRoot)).Add(inPath) == UserSampleFolderList::Result::eFailed)
             return;
+        // The sample list shows the folder's samples (refilled when asked) and the bank list the
+        // new entry.
         mShownBank = inPath;
-        Refresh(true, true, false, false);
+        Refresh(true, inRefresh, true, false);
         return;
     }
     std::error_code error;
@@ -414,7 +461,9 @@ bool SampleBrowserModel::AddSample(const std::string& inPath, bool inRefresh, bo
         TLOG(kBrowserCategory, eLogError, "Cannot import " << inPath << " while user folders are shown.");
         return false;
     }
-    if (!mSettings.mSoundDesignMode && mShownBankRoot == BankRoot(true))
+    // The sound-design mode (its marker file, read at each import) lets a sample go into the
+    // factory bank on show.
+    if (mShownBankRoot == BankRoot(true) && !IPresetManager::ReadAuthoringModeFiles().mSoundDesignMode)
         ShowBank(false, mSettings.mDefaultUserBank);
     const fs::path folder = P(mSettings.mSamplesRoot) / P(mShownBankRoot) / P(ShownBankOrDefault());
     if (!fs::create_directories(folder, error) && error)

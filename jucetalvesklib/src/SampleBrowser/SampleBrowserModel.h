@@ -24,8 +24,6 @@ struct SampleBrowserSettings
     // Lower case, with their dot.
     std::vector<std::string> mExtensions{".wav"};
     std::vector<std::string> mIgnoredBanks;
-    // The sound-design mode lets a sample be imported into the factory bank on show.
-    bool mSoundDesignMode = false;
 };
 
 // Whether the file's extension, lower-cased, is one of inExtensions (lower case, with the dot).
@@ -95,13 +93,39 @@ public:
     std::string ShownBankOrDefault() const;
 
     void SetUserFolderMode(bool inUserFolders) { mUserFolderMode = inUserFolders; }
+    // The sample list's accepted extensions (lower case, with their dot): what the imports copy
+    // and the steps walk through is what the list shows.
+    void SetExtensions(std::vector<std::string> inExtensions);
     bool IsUserFolderMode() const { return mUserFolderMode; }
+
+    // The bank root and bank of a sample: "Factory" or "User" (with the bank sub-folder) and the
+    // bank's folder name, or in user-folder mode the registered folder's full path.
+    struct SampleLocation
+    {
+        std::string mBankRoot;
+        std::string mBank;
+    };
 
     // The current slot's sample path parameter changed to inValue (empty: the default sample).
     void OnSamplePathChanged(const std::string& inValue);
+    // The cue sample parameter changed. The cue's bank is kept apart from the loaded sample's: a
+    // cue in another bank neither unmarks the loaded sample in its own bank nor goes unmarked.
+    void OnCueSamplePathChanged(const std::string& inValue);
+    // The depth below its registered folder of the entry last chosen or cued (the folder
+    // explorer's tree depth, 0 in a plain list): in user-folder mode a sample's bank is the
+    // folder that many levels above the sample's own folder.
+    void SetSampleDepth(uint64_t inDepth) { mSampleDepth = inDepth; }
+    // "ClearSelection": no sample is current any more, and the lists show it.
+    void ClearCurrentSample();
     // Opening the browser shows the bank of the current sample.
     void ShowCurrent();
     void ShowBank(bool inFactory, const std::string& inBank);
+    // The bank on show, taken from a browser that keeps its own (no signal, no refresh).
+    void SetShownBank(std::string inBankRoot, std::string inBank)
+    {
+        mShownBankRoot = std::move(inBankRoot);
+        mShownBank = std::move(inBank);
+    }
     void BankSelected(const std::string& inName, bool inIsFactory);
     // Writes the path into the sample path parameter; a path over 256 bytes is refused (logged,
     // shown) and false.
@@ -131,6 +155,8 @@ public:
     const std::string& GetCurrentBankRoot() const { return mCurrentBankRoot; }
     const std::string& GetCurrentBank() const { return mCurrentBank; }
     const std::string& GetCurrentSamplePath() const { return mCurrentSamplePath; }
+    const SampleLocation& GetCueLocation() const { return mCue; }
+    const std::string& GetCueSamplePath() const { return mCueSamplePath; }
 
 private:
     bool IsAccepted(const std::string& inPath) const { return IsAcceptedSampleFile(inPath, mSettings.mExtensions); }
@@ -138,6 +164,8 @@ private:
     void Post(int32_t inKind);
     void Fail(const std::string& inText) const;
     std::string UserPart() const;
+    // The location of a non-empty sample path value.
+    SampleLocation LocationOf(const std::string& inValue) const;
 
     SampleBrowserSettings mSettings;
     SampleBrowserHooks mHooks;
@@ -147,6 +175,9 @@ private:
     std::string mCurrentBankRoot;
     std::string mCurrentBank;
     std::string mCurrentSamplePath;
+    SampleLocation mCue;
+    std::string mCueSamplePath;
+    uint64_t mSampleDepth = 0;
     // Posted refreshes check it: the model may be gone when they run.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -95,8 +95,8 @@ void PlaylistsMenu::SetRows(const std::vector<PlaylistEntry>& inRows)
 void PlaylistsMenu::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    const int32_t height = mLogic->Layout(getWidth(), GetScaleFactor(), GetItemHeight(),
-                                          static_cast<int32_t>(GetItemSpacing()), getHeight());
+    const int32_t height =
+        mLogic->Layout(getWidth(), GetScaleFactor(), GetItemHeight(), GetItemSpacing(), getHeight());
     const auto& bounds = mLogic->GetRowBounds();
     for (size_t i = 0; i < GetItems().size() && i < bounds.size(); ++i)
     {

@@ -183,10 +183,11 @@ void PlaylistsMenuLogic::ShowItemMenu(int32_t inRow)
 }
 
 int32_t PlaylistsMenuLogic::Layout(int32_t inWidth, float inZoom, int32_t inItemHeight,
-                                   int32_t inItemSpacing, int32_t inCurrentHeight)
+                                   float inItemSpacing, int32_t inCurrentHeight)
 {
     const int32_t rowHeight = static_cast<int32_t>(inZoom * static_cast<float>(inItemHeight));
-    const int32_t spacing = static_cast<int32_t>(inZoom * static_cast<float>(inItemSpacing));
+    // The spacing is zoomed before it is truncated: 2.5 at zoom 2 is 5 pixels.
+    const int32_t spacing = static_cast<int32_t>(inZoom * inItemSpacing);
     std::vector<juce::Rectangle<int>> bounds;
     int32_t y = 0;
     for (size_t row = 0; row < mRows.size(); ++row)

@@ -95,7 +95,7 @@ public:
     void ShowItemMenu(int32_t inRow);
 
     // The bounds of the rows and the menu's height for a width and zoom.
-    int32_t Layout(int32_t inWidth, float inZoom, int32_t inItemHeight, int32_t inItemSpacing,
+    int32_t Layout(int32_t inWidth, float inZoom, int32_t inItemHeight, float inItemSpacing,
                    int32_t inCurrentHeight);
     const std::vector<juce::Rectangle<int>>& GetRowBounds() const { return mRowBounds; }
     void SetRowBounds(std::vector<juce::Rectangle<int>> inBounds, int32_t inMenuHeight);

@@ -6,6 +6,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/PluginMainConstants.h"
 #include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -290,7 +291,7 @@ void TagsListComponent::Rebuild(bool inRecreateItems)
     const std::string current = mModel->GetCurrentDisplayName();
     if (!current.empty())
     {
-        if (current == TagsModel::kLikedName)
+        if (current == PluginMainConstants::kLikedTagName)
             mOpenFavoritesView();
         else
             mOpenTagsView();
@@ -355,7 +356,7 @@ void TagsListComponent::SelectItem(int32_t inIndex)
         return;
     if (inIndex == -1)
     {
-        mModel->SetCurrentTagName(TagsModel::kLikedName);
+        mModel->SetCurrentTagName(std::string(PluginMainConstants::kLikedTagName));
         PostRefreshThenFocusResults();
         mFocusedIndex = -1;
         return;

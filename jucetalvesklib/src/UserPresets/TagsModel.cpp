@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include "basictools/log/CLog.h"
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/Json/TagFile.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 
@@ -41,8 +42,8 @@ std::optional<size_t> TagsModel::IndexOf(const std::string& inName) const
 
 std::string TagsModel::GetCurrentDisplayName() const
 {
-    if (mCurrentTagName == kLikedName)
-        return kLikedName;
+    if (mCurrentTagName == PluginMainConstants::kLikedTagName)
+        return std::string(PluginMainConstants::kLikedTagName);
     if (const auto index = IndexOf(mCurrentTagName); index && !mCurrentTagName.empty())
         return mEntries[*index].displayName;
     return {};
@@ -65,8 +66,8 @@ void TagsModel::AfterTagsChanged()
 {
     Reload();
     PostViewRebuild(true);
-    if (mRebuildFavorites)
-        mRebuildFavorites();
+    // The browser's favourites entries (the hardware browse tree) list the tags of the menu.
+    mController.AddFavoritesBranch();
 }
 
 void TagsModel::RefreshTagPresetsInBrowser()

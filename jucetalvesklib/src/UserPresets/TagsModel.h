@@ -3,13 +3,10 @@
 // ("Liked" for the favourites entry), the edit mode in which every tag is listed, and the tag
 // operations of the browser's menus. Message thread; refreshes of the attached view are posted
 // and run only while the model exists.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "constants/PluginMainConstants.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -39,7 +36,6 @@ public:
 class TagsModel
 {
 public:
-    static constexpr const char* kLikedName = PluginMainConstants::kLikedTagName.data();
     // The browser mode that lists the presets of the chosen tag.
     static constexpr int32_t kTagsBrowseMode = 2;
 
@@ -73,11 +69,6 @@ public:
     ITagsView* GetView() const { return mView; }
     const std::string& GetCurrentTagName() const { return mCurrentTagName; }
     void SetCurrentTagName(const std::string& inName) { mCurrentTagName = inName; }
-    // What rebuilds the browser's favourites entries after the tags changed.
-    void SetFavoritesRebuild(std::function<void()> inRebuild)
-    {
-        mRebuildFavorites = std::move(inRebuild);
-    }
 
 private:
     void PostViewRebuild(bool inRecreateItems);
@@ -89,7 +80,6 @@ private:
     ITagsView* mView = nullptr;
     std::vector<TagEntry> mEntries;
     std::string mCurrentTagName;
-    std::function<void()> mRebuildFavorites;
     std::shared_ptr<int> mAliveToken = std::make_shared<int>(0);
 };
 } // namespace Talvesk::JuceTalveskLib::UserPresets

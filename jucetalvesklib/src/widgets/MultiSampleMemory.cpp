@@ -87,7 +87,7 @@ MultiSampleMemory::~MultiSampleMemory()
     for (Listener* listener : listeners)
     {
         listener->mMemory = nullptr;
-        listener->OnMemoryDeleted();
+        listener->OnSampleMemoryDeleted();
     }
 }
 
@@ -450,7 +450,7 @@ void MultiSampleMemory::NotifySlot(uint32_t inSlot)
     for (Listener* listener : listeners)
         if (mListeners[inSlot].count(listener) != 0 &&
             (listener->mListenSlot == static_cast<int32_t>(inSlot) || listener->mListenSlot == -1))
-            listener->OnSampleChanged(static_cast<int32_t>(inSlot));
+            listener->OnSampleMemoryChanged(static_cast<int32_t>(inSlot));
 }
 
 void MultiSampleMemory::EmitHasSample(uint32_t inSlot)

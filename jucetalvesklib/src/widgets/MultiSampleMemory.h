@@ -77,8 +77,8 @@ public:
     {
     public:
         virtual ~Listener();
-        virtual void OnSampleChanged(int32_t inSlot) = 0;
-        virtual void OnMemoryDeleted() = 0;
+        virtual void OnSampleMemoryChanged(int32_t inSlot) = 0;
+        virtual void OnSampleMemoryDeleted() = 0;
 
         int32_t GetListenSlot() const { return mListenSlot; }
         MultiSampleMemory* GetMemory() const { return mMemory; }

@@ -196,7 +196,7 @@ ISampleViewer::ISampleViewer(const std::string& inName, MultiSampleMemory* inMem
         if (mMemory == nullptr)
             return;
         Listen(mMemory, inSlot);
-        OnSampleChanged(inSlot);
+        OnSampleMemoryChanged(inSlot);
     });
     RegisterSlot<void(const std::string&)>("SetCurveColor", [this](const std::string& inText) {
         juce::Colour colour = ParseHexColour(inText);
@@ -219,7 +219,7 @@ void ISampleViewer::UpdateAfterChildrenLoading()
     mDirty = true;
 }
 
-void ISampleViewer::OnMemoryDeleted()
+void ISampleViewer::OnSampleMemoryDeleted()
 {
     mMemory = nullptr;
     mDirty = true;
@@ -233,7 +233,7 @@ const SampleRecord* ISampleViewer::CurrentSample() const
     return memory->GetSample(static_cast<uint32_t>(GetListenSlot()));
 }
 
-void ISampleViewer::OnSampleChanged(int32_t)
+void ISampleViewer::OnSampleMemoryChanged(int32_t)
 {
     mZoomStart = 0.0;
     mZoomEnd = 1.0;

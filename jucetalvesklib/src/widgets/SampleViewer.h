@@ -71,8 +71,8 @@ public:
     void RenderOpenGL() override;
     void LayoutChildren() override;
     void InitFromXML(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared) override;
-    void OnSampleChanged(int32_t inSlot) override;
-    void OnMemoryDeleted() override;
+    void OnSampleMemoryChanged(int32_t inSlot) override;
+    void OnSampleMemoryDeleted() override;
 
     virtual void BuildShapes() = 0;
     virtual void DrawShapes() = 0;

@@ -6,10 +6,12 @@
 #include <juce_events/juce_events.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/SampleBrowser/SampleBrowserModel.h"
 #include "jucetalvesklib/src/SampleBrowser/UserSampleFolderList.h"
 #include "testsupport/MessagePump.h"
@@ -233,6 +235,19 @@ TEST_F(SampleBrowserModelTest, ImportsCopyAcceptedFilesUnderUniqueNames)
     EXPECT_TRUE(fs::exists(user / "Mine" / "Snare.wav"));
     EXPECT_EQ(model.GetShownBank(), "Mine");
     EXPECT_EQ(Take().front(), "Switched 0");
+    {
+        // In the sound-design mode it goes into the factory bank on show.
+        const fs::path marker = fs::path(IPresetManager::GetAuthoringFolder()) / "sounddesignmode.txt";
+        fs::create_directories(marker.parent_path());
+        std::ofstream(marker) << "1";
+        model.ShowBank(true, "Pads");
+        const bool added = model.AddSample(Path("Import/Snare.wav"), false, false);
+        fs::remove(marker);
+        EXPECT_TRUE(added);
+        EXPECT_TRUE(fs::exists(mDir.Path() / "Samples" / "Factory" / "Pads" / "Snare.wav"));
+        EXPECT_EQ(model.GetShownBank(), "Pads");
+        model.ShowBank(false, "Mine");
+    }
 
     // A mixed list: the folder and the sample, which is loaded as the last piece.
     mWritten.clear();
@@ -325,6 +340,7 @@ TEST_F(SampleBrowserModelTest, UserFolderModeRegistersFoldersWithoutCopying)
     SampleBrowserModel& model = Make();
     model.SetUserFolderMode(true);
     model.AddFolder(Path("Import/Kicks"), true);
+    EXPECT_EQ(Take(), Strings{"Refresh 1110"}) << "the sample list is pointed at the new folder";
     EXPECT_EQ(model.ListUserFolders(), Strings{Path("Import/Kicks")});
     EXPECT_FALSE(fs::exists(mDir.Path() / "Samples" / "User" / "Kicks"));
     EXPECT_EQ(model.GetShownBank(), Path("Import/Kicks"));
@@ -340,6 +356,32 @@ TEST_F(SampleBrowserModelTest, UserFolderModeRegistersFoldersWithoutCopying)
     // An entry that is not listed is not announced.
     model.RemoveBank(Path("Import/Kicks"));
     EXPECT_EQ(Take(), Strings{"Refresh 1110"});
+}
+
+TEST_F(SampleBrowserModelTest, AUserFolderSampleBelongsToTheFolderItsDepthAbove)
+{
+    SampleBrowserModel& model = Make();
+    const struct
+    {
+        bool mUserFolders;
+        uint64_t mDepth;
+        const char* mSample;
+        std::string mBank;
+    } cases[] = {
+        {true, 0, "Import/Kicks/k1.wav", Path("Import/Kicks")},
+        {true, 1, "Import/Kicks/Sub/deep.wav", Path("Import/Kicks")},
+        {true, 0, "Import/Kicks/Sub/deep.wav", Path("Import/Kicks/Sub")},
+        {true, 2, "Import/Kicks/Sub/deep.wav", Path("Import")},
+        {false, 1, "Import/Kicks/Sub/deep.wav", "Sub"},
+    };
+    for (const auto& c : cases)
+    {
+        model.SetUserFolderMode(c.mUserFolders);
+        model.SetSampleDepth(c.mDepth);
+        model.OnSamplePathChanged(Path(c.mSample));
+        EXPECT_EQ(model.GetCurrentBank(), c.mBank) << c.mSample << " at depth " << c.mDepth;
+        EXPECT_EQ(model.GetCurrentSamplePath(), Path(c.mSample));
+    }
 }
 
 TEST_F(SampleBrowserModelTest, UniqueNamesCountUpInParentheses)

@@ -71,6 +71,28 @@ TEST_F(PlaylistsMenuLogicTest, EmptyMenuKeepsOneRowHeight)
     EXPECT_EQ(mMenu->GetDropIndex({5, 5}), -2);
 }
 
+TEST_F(PlaylistsMenuLogicTest, TheSpacingIsZoomedBeforeItIsTruncated)
+{
+    const struct
+    {
+        float mZoom;
+        float mSpacing;
+        int32_t mSecondRowY;
+        int32_t mHeight;
+    } cases[] = {
+        {2.0f, 2.5f, 45, 130},
+        {1.0f, 2.5f, 22, 64},
+        {1.5f, 0.5f, 30, 90},
+        {2.0f, 0.0f, 40, 120},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(mMenu->Layout(200, c.mZoom, 20, c.mSpacing, 0), c.mHeight) << c.mZoom << " " << c.mSpacing;
+        ASSERT_EQ(mMenu->GetRowBounds().size(), 3u);
+        EXPECT_EQ(mMenu->GetRowBounds()[1].getY(), c.mSecondRowY) << c.mZoom << " " << c.mSpacing;
+    }
+}
+
 TEST_F(PlaylistsMenuLogicTest, HoveringPresetsOpenThePlaylistAt400Ms)
 {
     mSource.mPresets = Dragged({WritePreset("Pad")});

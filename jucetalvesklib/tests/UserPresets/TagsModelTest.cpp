@@ -29,6 +29,16 @@ protected:
         mTags->Reload();
         return entry;
     }
+    // The names below the controller's "My Favorites" browse node.
+    std::vector<std::string> FavoriteEntries()
+    {
+        std::vector<std::string> names;
+        for (const auto& group : mBrowser->GetBrowseRoot().mChildren)
+            if (group->mKind == BrowseNode::kFavorites)
+                for (const auto& child : group->mChildren)
+                    names.push_back(child->mName);
+        return names;
+    }
 };
 
 TEST_F(TagsModelTest, ListsTheMenuTagsOrEveryTagInEditMode)
@@ -60,13 +70,12 @@ TEST_F(TagsModelTest, EditsSaveTheTagAndRefreshWhatShowsIt)
     Populate();
     RecordingTagsView view;
     mTags->SetView(&view);
-    int favorites = 0;
-    mTags->SetFavoritesRebuild([&] { ++favorites; });
     const TagEntry green = Entry("Green");
     ASSERT_TRUE(mTags->AddPresetsToTag({pad, lead}, green));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(view.mCalls, (std::vector<bool>{true})) << "a hidden tag that shows: rebuilt";
-    EXPECT_EQ(favorites, 1);
+    EXPECT_EQ(FavoriteEntries(), (std::vector<std::string>{"Liked Sounds", "Red", "Orange", "Yellow", "Green"}))
+        << "the controller's own favourites entries follow";
     EXPECT_EQ(Names(), (std::vector<std::string>{"Red", "Orange", "Yellow", "Green"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 2);
     ASSERT_TRUE(mTags->AddPresetsToTag({pad}, Entry("Red")));
@@ -90,7 +99,7 @@ TEST_F(TagsModelTest, EditsSaveTheTagAndRefreshWhatShowsIt)
     ASSERT_TRUE(mTags->RenameTag(green, "Green", "Mint", error));
     EXPECT_EQ(mTags->GetEntries().at(3).displayName, "Mint");
     EXPECT_EQ(TagFile("Green", *mBrowser).GetRecord().display_name, "Mint");
-    EXPECT_EQ(favorites, 2);
+    EXPECT_EQ(FavoriteEntries(), (std::vector<std::string>{"Liked Sounds", "Red", "Orange", "Yellow", "Mint"}));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::UserPresets::Test

@@ -62,8 +62,8 @@ class Recorder : public MultiSampleMemory::Listener
 {
 public:
     Recorder(MultiSampleMemory* inMemory, int32_t inSlot) { Listen(inMemory, inSlot); }
-    void OnSampleChanged(int32_t inSlot) override { mChanged.push_back(inSlot); }
-    void OnMemoryDeleted() override { ++mDeleted; }
+    void OnSampleMemoryChanged(int32_t inSlot) override { mChanged.push_back(inSlot); }
+    void OnSampleMemoryDeleted() override { ++mDeleted; }
     std::vector<int32_t> mChanged;
     int mDeleted = 0;
 };

@@ -45,7 +45,7 @@ protected:
         DeclarativeUI::SignalSlotEntry entry;
         viewer->GetSlot("SetCurveColor", entry);
         boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)("ffff0000");
-        viewer->OnSampleChanged(0);
+        viewer->OnSampleMemoryChanged(0);
         return viewer;
     }
     juce::Image Render(DeclarativeUI::SmartComponent& ioViewer)

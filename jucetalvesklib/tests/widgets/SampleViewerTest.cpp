@@ -197,7 +197,7 @@ TEST_F(SampleViewerSignalsTest, ASampleChangeResetsTheZoomAndAnnouncesTheLength)
     CallSlot<void(double, double)>("NewZoom", 0.25, 0.5);
     EXPECT_DOUBLE_EQ(mViewer->GetZoomStart(), 0.5);
     EXPECT_DOUBLE_EQ(mViewer->GetZoomEnd(), 0.75);
-    mViewer->OnSampleChanged(0);
+    mViewer->OnSampleMemoryChanged(0);
     ASSERT_EQ(mZooms.size(), 1u);
     EXPECT_EQ(mZooms[0], std::make_pair(1.0, 0.0));
     EXPECT_DOUBLE_EQ(mViewer->GetZoomStart(), 0.0);
@@ -244,7 +244,7 @@ TEST_F(SampleViewerSignalsTest, TheMemoryGoingFirstLeavesAnEmptyViewer)
 {
     mMemory->Record(0) = MakeRecord(1, 1000, 1000.0f);
     mMemory.reset();
-    mViewer->OnSampleChanged(0);
+    mViewer->OnSampleMemoryChanged(0);
     mViewer->PrepareShapes();
     EXPECT_TRUE(mViewer->GetColumns()[0].empty());
 }

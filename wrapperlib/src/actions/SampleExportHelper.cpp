@@ -39,16 +39,51 @@ std::vector<std::string> SplitList(const std::string& inText)
 
 std::filesystem::path GetSamplesFolder(const std::string& inInstrumentFullName)
 {
-    const std::string programData = CSingleton<Resources>::GetInstance()->GetProgramDataPath();
-    if (programData.empty())
+    return GetSamplesFolder(inInstrumentFullName, *CSingleton<Resources>::GetInstance());
+}
+
+std::filesystem::path GetSamplesFolder(const std::string& inInstrumentFullName,
+                                       const Resources& inResources)
+{
+    namespace fs = std::filesystem;
+    const fs::path name = fs::u8path(inInstrumentFullName);
+    const std::string& programData = inResources.GetProgramDataPath();
+    // No folder relative to the working directory: without the data folder there is no main
+    // candidate.
+    fs::path result =
+        programData.empty() ? fs::path() : fs::u8path(programData) / "Talvesk" / "Samples" / name;
+    // The base folder: the module's path without its last three components, the bundle's own
+    // folder for the plug-in's module. Paths are compared as they are, the file system here
+    // telling letter cases apart.
+    fs::path base = fs::u8path(inResources.GetModulePath());
+    for (int i = 0; i < 3 && !base.empty(); ++i)
     {
-        TLOG("description", eLogInfo, "[CONF] No samples folder defined.");
-        return {};
+        while (!base.has_filename() && base.has_relative_path())
+            base = base.parent_path();
+        base = base.parent_path();
     }
-    const std::filesystem::path folder =
-        std::filesystem::path(programData) / "Talvesk" / "Samples" / inInstrumentFullName;
-    TLOG("description", eLogInfo, "[CONF] Samples located on " << PathToUtf8String(folder));
-    return folder;
+    std::error_code error;
+    const auto usable = [](const fs::path& inFolder)
+    {
+        std::error_code statusError;
+        const fs::file_status status = fs::status(inFolder, statusError);
+        if (statusError || !fs::exists(status) || status.permissions() == fs::perms::none)
+            return false;
+        // A folder whose emptiness cannot be told holds nothing this can use.
+        const bool empty = fs::is_empty(inFolder, statusError);
+        return !statusError && !empty;
+    };
+    if (!base.empty() && fs::exists(base, error) && (result.empty() || !usable(result)))
+    {
+        const fs::path beside = base / "data" / "sample" / name;
+        if (fs::exists(beside, error))
+            result = beside;
+    }
+    if (!result.empty() && fs::exists(result, error))
+        TLOG("description", eLogInfo, "[CONF] Samples located on " << PathToUtf8String(result));
+    else
+        TLOG("description", eLogInfo, "[CONF] No samples folder defined.");
+    return result;
 }
 
 namespace SampleExportHelper

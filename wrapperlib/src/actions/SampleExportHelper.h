@@ -12,6 +12,11 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 
+namespace Talvesk
+{
+class Resources;
+}
+
 namespace Talvesk::WrapperLib
 {
 struct SampleExportInfo
@@ -26,8 +31,13 @@ struct SampleExportInfo
 };
 
 // The folder of an instrument's sample set: "Samples/<name>" in the maker's folder of the common
-// data folder. Logs where it is, or that there is none.
+// data folder; when that is missing or empty, "data/sample/<name>" in the folder three levels
+// above the module (the plug-in's bundle), when that exists. Logs where the set is, or that there
+// is none; the first candidate is returned when neither exists.
 std::filesystem::path GetSamplesFolder(const std::string& inInstrumentFullName);
+// The same with the data folder and the module path of inResources.
+std::filesystem::path GetSamplesFolder(const std::string& inInstrumentFullName,
+                                       const Resources& inResources);
 
 namespace SampleExportHelper
 {

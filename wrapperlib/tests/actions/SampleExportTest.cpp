@@ -8,6 +8,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathToUtf8String.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/actions/AudioSampleArchive.h"
 #include "wrapperlib/src/actions/SampleExport.h"
@@ -187,6 +188,46 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
+// The sample set's folder: below the data folder when it holds something, else beside the
+// module's bundle when there is one there; each answer logged.
+TEST(SampleExportHelperTest, TheSamplesFolderIsTheDataFolderElseTheOneBesideTheBundle)
+{
+    const struct
+    {
+        bool mMain;
+        bool mMainHoldsAFile;
+        bool mBeside;
+        const char* mExpected;
+        const char* mLog;
+    } cases[] = {
+        {false, false, false, "data", "[CONF] No samples folder defined."},
+        {true, true, true, "data", "[CONF] Samples located on "},
+        {false, false, true, "beside", "[CONF] Samples located on "},
+        {true, false, true, "beside", "[CONF] Samples located on "},
+        {true, false, false, "data", "[CONF] Samples located on "},
+    };
+    for (const auto& c : cases)
+    {
+        ::Talvesk::Test::TempDir dir;
+        const fs::path main = dir.Path() / "data" / "Talvesk" / "Samples" / "Kelvane V";
+        const fs::path beside = dir.Path() / "plugins" / "Kelvane.vst3" / "data" / "sample" / "Kelvane V";
+        if (c.mMain)
+            fs::create_directories(main);
+        if (c.mMainHoldsAFile)
+            dir.WriteFile("data/Talvesk/Samples/Kelvane V/Factory/a.wav", "x");
+        if (c.mBeside)
+            fs::create_directories(beside);
+        const Resources resources(PathToUtf8String(dir.Path() / "data"),
+                                  PathToUtf8String(dir.Path() / "plugins" / "Kelvane.vst3" / "Contents" /
+                                                   "x86_64-linux" / "Kelvane.so"));
+        Kelvane::TestSupport::LogCapture log;
+        CLog::Get().SetCategoryLevel("description", eLogDebug);
+        const fs::path found = GetSamplesFolder("Kelvane V", resources);
+        EXPECT_EQ(found, std::string(c.mExpected) == "data" ? main : beside) << c.mExpected;
+        EXPECT_EQ(log.Matching(c.mLog).size(), 1u) << c.mLog;
+    }
+}
+
 TEST(SampleExportHelperTest, ReadsTheSampleElementFollowingIncludes)
 {
     ::Talvesk::Test::TempDir dir;

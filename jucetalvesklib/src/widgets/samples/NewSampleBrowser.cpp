@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ParamDataText.h"
+#include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
 #include "wrapperlib/src/actions/ISamplesManager.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -133,10 +134,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& inName, DeclarativeUI::IPa
         SwitchBankList(inValue > 0);
     });
     RegisterSlot<void()>("CloseBrowser", [this] { Hide(); });
-    RegisterSlot<void()>("ClearSelection", [this] {
-        if (mSampleList != nullptr)
-            mSampleList->ClearSelection();
-    });
+    RegisterSlot<void()>("ClearSelection", [this] { mModel->ClearCurrentSample(); });
 }
 
 NewSampleBrowser::~NewSampleBrowser()
@@ -202,6 +200,7 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
         throw CException("SampleBrowser : couldn't find sample list component.", kBrowserSource, __LINE__);
     mSampleList->SetOwner(this);
     mSampleList->SetDefaultEntryName(mSettings.mDefaultSample);
+    mModel->SetExtensions(mSampleList->GetExtensions());
     mCloseButton = &find("_Close", "SampleBrowser : couldn't find close button.");
     mImportFolderButton = &find("_ImportFolder", "SampleBrowser : couldn't find import folder button.");
     mImportSampleButton = &find("_ImportSample", "SampleBrowser : couldn't find import sample button.");
@@ -235,13 +234,12 @@ void NewSampleBrowser::UpdateViewFromModel(int32_t inParamId)
     if (!isPath && !isCue)
         return;
     const std::string value = ParamDataText(FindParamController(inParamId));
+    // The model refreshes the views through its hook.
     if (isCue)
     {
-        mCueSamplePath = WithForwardSlashes(value);
-        RefreshViews(false, false, false, true);
+        mModel->OnCueSamplePathChanged(value);
         return;
     }
-    // The model refreshes the views through its hook.
     mModel->OnSamplePathChanged(value);
     AfterSamplePathChanged();
 }
@@ -275,17 +273,17 @@ void NewSampleBrowser::RefreshViews(bool inRescanBanks, bool inRescanSamples, bo
                                  mShownBankIsFactory,
                                  mShownBankIsFactory && bank == mSettings.mDefaultBank && !mSettings.mDefaultSample.empty());
     }
-    const bool shownIsCurrent = (mUserBankListShown || mModel->GetCurrentBankRoot() == mModel->GetShownBankRoot()) &&
-                                mModel->GetCurrentBank() == bank;
+    const auto shows = [&](const std::string& inBankRoot, const std::string& inBank)
+    { return (mUserBankListShown || inBankRoot == mModel->GetShownBankRoot()) && inBank == bank; };
     if (!inMarkCue)
     {
-        if (shownIsCurrent)
+        if (shows(mModel->GetCurrentBankRoot(), mModel->GetCurrentBank()))
             mSampleList->SelectItem(mModel->GetCurrentSamplePath(), false);
         else
             mSampleList->ClearSelection();
     }
-    else if (shownIsCurrent)
-        mSampleList->SelectItem(mCueSamplePath, true);
+    else if (const auto& cue = mModel->GetCueLocation(); shows(cue.mBankRoot, cue.mBank))
+        mSampleList->SelectItem(mModel->GetCueSamplePath(), true);
 }
 
 void NewSampleBrowser::Show()
@@ -375,13 +373,13 @@ bool NewSampleBrowser::WritePath(int32_t inParamId, const std::string& inPath)
 
 void NewSampleBrowser::SampleSelected(const std::string& inPath, bool inIsDefault, int64_t inDepth)
 {
-    mSampleDepth = inDepth;
+    mModel->SetSampleDepth(static_cast<uint64_t>(std::max<int64_t>(inDepth, 0)));
     mModel->SampleSelected(inPath, inIsDefault);
 }
 
 void NewSampleBrowser::SampleCued(const std::string& inPath, int64_t inDepth)
 {
-    mSampleDepth = inDepth;
+    mModel->SetSampleDepth(static_cast<uint64_t>(std::max<int64_t>(inDepth, 0)));
     if (mParams.mCueSample == -1 || !WritePath(mParams.mCueSample, inPath))
         return;
     if (!hasKeyboardFocus(false))
@@ -493,17 +491,8 @@ void NewSampleBrowser::LoadInSampleRoot(const std::string& inText)
 
 void NewSampleBrowser::ShowLoadingError(const std::string& inReason)
 {
-    if (mMessagePopup == nullptr)
-        return;
-    const std::string message = "Failed to load sample" + (inReason.empty() ? std::string(".") : ": " + inReason);
-    mMessagePopup->SetType(IMessagePopup::kError);
-    mMessagePopup->SetTitleText("Loading failed");
-    mMessagePopup->SetMessageTextVisible(!message.empty());
-    mMessagePopup->SetMessageText(message);
-    mMessagePopup->SetRowText(0, "Ok");
-    mMessagePopup->SetRowVisible(0, true);
-    mMessagePopup->SetRowCallback(0, [] { return true; }, true);
-    mMessagePopup->Show();
+    if (mMessagePopup != nullptr)
+        ShowSampleLoadingFailed(*mMessagePopup, inReason);
 }
 
 bool RegisterNewSampleBrowserCreator()

@@ -81,7 +81,6 @@ public:
     JuceTalveskLib::SampleBrowser::SampleBrowserModel& GetModel() { return *mModel; }
     int32_t GetCurrentSlotPathParamId() const;
     const Params& GetParams() const { return mParams; }
-    const std::string& GetCueSamplePath() const { return mCueSamplePath; }
     NewSampleList* GetSampleList() const { return mSampleList; }
     NewSampleBankList* GetShownBankList() const { return mShownBankList; }
     void SetMessagePopup(IMessagePopup* inPopup) { mMessagePopup = inPopup; }
@@ -93,7 +92,6 @@ private:
     Params mParams;
     Settings mSettings;
     std::unique_ptr<JuceTalveskLib::SampleBrowser::SampleBrowserModel> mModel;
-    std::string mCueSamplePath;
     DeclarativeUI::Signal<void(const std::string&)> mFileNameChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSamplePathChanged;
     DeclarativeUI::Signal<void(const std::string&)> mRemovedSample;
@@ -108,7 +106,6 @@ private:
     IMessagePopup* mMessagePopup = nullptr;
     bool mSwitchingBankList = false;
     bool mUserBankListShown = false;
-    int64_t mSampleDepth = 0;
 };
 
 bool RegisterNewSampleBrowserCreator();

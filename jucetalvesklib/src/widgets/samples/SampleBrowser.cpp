@@ -66,7 +66,8 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
     hooks.mRemovedSample = [this](const std::string& inPath) { mRemovedSample(inPath); };
     hooks.mRemovedFolder = [this](const std::string& inPath) { mRemovedFolder(inPath); };
     hooks.mSwitchedToFactoryBankList = [this](int inFactory) {
-        ShowBank(inFactory != 0, mModel->GetShownBank());
+        if (!mRemovingBank)
+            ShowBank(inFactory != 0, mModel->GetShownBank());
     };
     hooks.mRefreshViews = [this](bool inBanks, bool inSamples, bool, bool) { Refresh(inBanks, inSamples); };
     hooks.mShowError = [this](const std::string& inText) { ShowLoadingFailed(inText); };
@@ -82,16 +83,16 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
     RegisterSignal(Vocabulary::kAdditionalDisplaySelectedSignalName, &mAdditionalDisplaySelected);
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddFolderSlotName,
                                            [this](const std::string& inPath)
-                                           { mModel->AddFolder(inPath, true); });
+                                           { ModelOnShownBank().AddFolder(inPath, true); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddSampleSlotName,
                                            [this](const std::string& inPath)
-                                           { mModel->AddSample(inPath, true, true); });
+                                           { ModelOnShownBank().AddSample(inPath, true, true); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddSamplesSlotName,
                                            [this](const std::string& inList)
-                                           { mModel->AddSamples(inList); });
+                                           { ModelOnShownBank().AddSamples(inList); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddMultipleSamplesSlotName,
                                            [this](const std::string& inList)
-                                           { mModel->AddMultipleSamples(inList); });
+                                           { ModelOnShownBank().AddMultipleSamples(inList); });
     RegisterSlot<void()>(Vocabulary::kLoadPreviousSlotName, [this] { StepSample(-1); });
     RegisterSlot<void()>(Vocabulary::kLoadNextSlotName, [this] { StepSample(1); });
     RegisterSlot<void()>(Vocabulary::kLoadingFailedSlotName, [this] { ShowLoadingFailed({}); });
@@ -187,6 +188,12 @@ std::string SampleBrowser::RootOf(bool inFactory) const
                                    (mSettings.mBankSubfolder.empty() ? "" : "/" + mSettings.mBankSubfolder);
 }
 
+JuceTalveskLib::SampleBrowser::SampleBrowserModel& SampleBrowser::ModelOnShownBank()
+{
+    mModel->SetShownBank(mShownBankRoot, mShownBank);
+    return *mModel;
+}
+
 int32_t SampleBrowser::GetCurrentSlot() const
 {
     if (mSampleCount <= 1)
@@ -249,6 +256,7 @@ void SampleBrowser::UpdateAfterChildrenLoading()
         }
     mSampleList->SetOwner(this);
     mSampleList->SetDefaultEntryName(mSettings.mDefaultSample);
+    mModel->SetExtensions(mSampleList->GetExtensions());
     ListenToButtons(this);
     mShownBankList = mFactoryBankList;
 }
@@ -428,7 +436,9 @@ void SampleBrowser::RemoveBank(const std::string& inName)
 {
     if (mUserBankList == nullptr || mShownBankList != mUserBankList)
         return;
-    mModel->RemoveBank(inName);
+    mRemovingBank = true;
+    ModelOnShownBank().RemoveBank(inName);
+    mRemovingBank = false;
     if (inName == mShownBank)
     {
         ShowBank(false, mSettings.mDefaultUserBank);

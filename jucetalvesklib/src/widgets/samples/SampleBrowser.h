@@ -84,9 +84,12 @@ public:
     SampleList* GetSampleList() const { return mSampleList; }
     SampleBankList* GetShownBankList() const { return mShownBankList; }
     SampleBankList* GetFactoryBankList() const { return mFactoryBankList; }
+    SampleBankList* GetUserBankList() const { return mUserBankList; }
 
 private:
     std::string RootOf(bool inFactory) const;
+    // The model, told first which bank this browser shows: imports go into it.
+    JuceTalveskLib::SampleBrowser::SampleBrowserModel& ModelOnShownBank();
     float AdditionalValue() const;
     void Choose(SampleBrowserList& ioList, int64_t inIndex);
 
@@ -113,6 +116,8 @@ private:
     IMessagePopup* mMessagePopup = nullptr;
     bool mUpdatingFromModel = false;
     bool mSwitchingBankList = false;
+    // The model removes a bank: its own switch of the shown bank is not this browser's.
+    bool mRemovingBank = false;
 };
 
 // The "Loading failed" popup of the sample browsers, with its "Ok" button.

@@ -32,12 +32,14 @@ juce::MouseEvent BrowserClick(juce::Component& inComponent)
                             &inComponent, &inComponent, now, at, now, 1, false);
 }
 
-std::string BrowserColumn(const std::string& inElement, const std::string& inName, int inX)
+std::string BrowserColumn(const std::string& inElement, const std::string& inName, int inX,
+                          const std::string& inAttributes = "")
 {
     const std::string bounds = "x='" + std::to_string(inX) + "' y='0' w='150' h='200'";
     return "<zoomablecomponent title='Z" + inName + "' " + bounds + " attached_comp='" + inName + "'><" + inElement +
            " title='" + inName + "' x='0' y='0' w='150' h='200' item-height='24' bg-color-selected='ff3050a0' "
-           "text-color='ffd0d0d0' text-color-selected='ffffffff' font='DejaVu Sans' fontsize='13' text-x='6'/>"
+           "text-color='ffd0d0d0' text-color-selected='ffffffff' font='DejaVu Sans' fontsize='13' text-x='6' " +
+           inAttributes + "/>"
            "</zoomablecomponent>";
 }
 
@@ -58,17 +60,28 @@ protected:
     bool Build(const std::string& inAttributes = "default-bank='Bass' default-user-bank='My Samples'",
                const std::string& inParams = "<multiple_params title='sample-path-b' param='PB'/>"
                                              "<multiple_params title='sample-path-a' param='PA'/>"
-                                             "<multiple_params title='current-sample' param='SLOT'/>")
+                                             "<multiple_params title='current-sample' param='SLOT'/>",
+               const std::string& inSampleListAttributes = "")
     {
         const std::string children = BrowserColumn("newsamplebanklist", "SB_FactoryBankList", 0) +
                                      BrowserColumn("newsamplebanklist", "SB_UserBankList", 0) +
-                                     BrowserColumn("newsamplelist", "SB_SampleList", 150) +
+                                     BrowserColumn("newsamplelist", "SB_SampleList", 150, inSampleListAttributes) +
                                      "<smartcomponent title='SB_Close' x='0' y='200' w='20' h='20'/>"
                                      "<smartcomponent title='SB_ImportFolder' x='20' y='200' w='20' h='20'/>"
                                      "<smartcomponent title='SB_ImportSample' x='40' y='200' w='20' h='20'/>";
         return mRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
             "<newsamplebrowser title='SB' x='0' y='0' w='300' h='220' " + inAttributes + ">" + inParams + children +
             "</newsamplebrowser>")));
+    }
+    // Two slots and a cue parameter (id 20).
+    bool BuildWithCue()
+    {
+        DeclareParams({"1", "2"});
+        mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
+        return Build("default-bank='Bass' default-user-bank='My Samples'",
+                     "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
+                     "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
+                     "<multiple_params title='cue-sample-path' param='CUE'/>");
     }
     NewSampleBrowser& Browser() { return dynamic_cast<NewSampleBrowser&>(*mRig.Find("SB")); }
     // The host takes the written block and tells the view.
@@ -78,6 +91,20 @@ protected:
         Browser().UpdateViewFromModel(inId);
     }
     std::string LastWritten() const { return LastWrittenBlock(false); }
+    template <typename Signature> DeclarativeUI::SlotFunction<Signature> Slot(const std::string& inName)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(Browser().GetSlot(inName, entry)) << inName;
+        return boost::any_cast<DeclarativeUI::SlotFunction<Signature>>(entry.mValue);
+    }
+    // The block last written, handed back to the browser as the host would.
+    std::string CommitLastWritten()
+    {
+        const auto& [id, data] = mRig.mGenerator.mGuiData.back();
+        const std::string written(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
+        Commit(id, written);
+        return written;
+    }
 };
 
 TEST_F(NewSampleBrowserTest, TheCurrentSampleIsShownAndAChoiceIsWrittenToTheCurrentSlot)
@@ -154,13 +181,7 @@ TEST_F(NewSampleBrowserTest, APathOverTwoHundredFiftySixBytesIsRefusedWithThePop
 
 TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
 {
-    DeclareParams({"1", "2"});
-    mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
-    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
-                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
-                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
-                      "<multiple_params title='cue-sample-path' param='CUE'/>"))
-        << mRig.mBuilder->GetLastError();
+    ASSERT_TRUE(BuildWithCue()) << mRig.mBuilder->GetLastError();
     NewSampleBrowser& browser = Browser();
     browser.GetSampleList()->SetUseCueItem(true);
     const std::string bass = mDir.Path().generic_string() + "/Factory/Bass/";
@@ -168,10 +189,7 @@ TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
     browser.Show();
     const auto cueNext = [&] {
         EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
-        const auto& data = mRig.mGenerator.mGuiData.back().second;
-        const std::string written(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
-        Commit(mRig.mGenerator.mGuiData.back().first, written);
-        return std::filesystem::path(written).filename().string();
+        return std::filesystem::path(CommitLastWritten()).filename().string();
     };
     EXPECT_EQ(cueNext(), "Kick.wav");
     EXPECT_EQ(browser.GetSampleList()->GetCueIndex(), 0);
@@ -180,6 +198,102 @@ TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
     EXPECT_EQ(mRig.mGenerator.mGuiData.back().first, 20);
     EXPECT_EQ(browser.GetModel().GetShownBank(), "Keys");
     EXPECT_EQ(browser.GetModel().GetCurrentSamplePath(), bass + "snare.wav") << "cueing loads nothing";
+}
+
+// A click cues a sample of a bank other than the loaded sample's: the cue is marked there, so
+// Return loads it; the loaded sample stays marked in its own bank.
+TEST_F(NewSampleBrowserTest, ACueInAnotherBankIsMarkedAndReturnLoadsIt)
+{
+    ASSERT_TRUE(BuildWithCue()) << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    NewSampleList& samples = *browser.GetSampleList();
+    samples.SetUseCueItem(true);
+    const std::string root = mDir.Path().generic_string();
+    Commit(7, root + "/Factory/Keys/Rhodes.wav");
+    browser.Show();
+    browser.BankSelected("Bass", true);
+    ASSERT_EQ(samples.GetItems().size(), 2u);
+    auto& snare = *samples.GetItems()[1];
+    samples.onSmartComponentClicked(snare, BrowserClick(snare));
+    EXPECT_EQ(CommitLastWritten(), root + "/Factory/Bass/snare.wav");
+    EXPECT_EQ(samples.GetCueIndex(), 1) << "the cue is marked in the bank on show";
+    EXPECT_EQ(browser.GetModel().GetCurrentBank(), "Keys") << "cueing loads nothing";
+
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(LastWritten(), "7 " + root + "/Factory/Bass/snare.wav");
+
+    // The loaded sample is still marked in its own bank after a cue elsewhere.
+    Commit(7, root + "/Factory/Keys/Rhodes.wav");
+    browser.BankSelected("Bass", true);
+    samples.onSmartComponentClicked(*samples.GetItems()[0], BrowserClick(*samples.GetItems()[0]));
+    EXPECT_EQ(CommitLastWritten(), root + "/Factory/Bass/Kick.wav");
+    browser.BankSelected("Keys", true);
+    EXPECT_EQ(samples.GetSelectedIndex(true), 0) << "Rhodes";
+}
+
+TEST_F(NewSampleBrowserTest, ClearSelectionForgetsTheCurrentSample)
+{
+    DeclareParams({"1", "2"});
+    ASSERT_TRUE(Build()) << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    Commit(7, mDir.Path().generic_string() + "/Factory/Bass/snare.wav");
+    browser.Show();
+    NewSampleList& samples = *browser.GetSampleList();
+    EXPECT_EQ(samples.GetSelectedIndex(true), 1);
+    Slot<void()>("ClearSelection")();
+    EXPECT_EQ(samples.GetSelectedIndex(true), -1);
+    EXPECT_EQ(browser.GetModel().GetCurrentSamplePath(), "");
+    // Coming back to the bank marks nothing.
+    browser.BankSelected("Keys", true);
+    browser.BankSelected("Bass", true);
+    EXPECT_EQ(samples.GetSelectedIndex(true), -1);
+}
+
+// In user-folder mode a folder is registered where it is and its samples are shown at once; a
+// sample chosen in a sub-folder (explorer depth 1) belongs to the registered folder.
+TEST_F(NewSampleBrowserTest, AnAddedUserFolderShowsItsSamples)
+{
+    // A folder of the user's own, outside the samples root.
+    TS::TempDir mine{"kv-user-sample-folder"};
+    for (const char* file : {"Loops/a.wav", "Loops/b.wav", "Loops/Deep/c.wav"})
+        mine.WriteFile(file, "x");
+    DeclareParams({"1", "2"});
+    ASSERT_TRUE(Build()) << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    browser.Show();
+    Slot<void(int)>("ViewFactoryBankList")(0);
+    const std::string loops = mine.Path().generic_string() + "/Loops";
+    Slot<void(const std::string&)>("AddFolder")(loops);
+    NewSampleList& samples = *browser.GetSampleList();
+    EXPECT_EQ(samples.GetPath(), loops);
+    ASSERT_EQ(samples.GetItems().size(), 2u);
+    EXPECT_EQ(samples.GetItems()[1]->getName().toStdString(), loops + "/b.wav");
+    EXPECT_EQ(browser.GetShownBankList()->GetSelectedName(), loops);
+
+    browser.SampleSelected(loops + "/Deep/c.wav", false, 1);
+    CommitLastWritten();
+    EXPECT_EQ(browser.GetModel().GetCurrentBank(), loops);
+}
+
+// Stepping and imports take the files the sample list accepts, not only ".wav" ones.
+TEST_F(NewSampleBrowserTest, TheStepsWalkThroughWhatTheSampleListAccepts)
+{
+    mDir.WriteFile("Factory/Bass/Pad.AIF", "x");
+    DeclareParams({"1", "2"});
+    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
+                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
+                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>",
+                      "wildcard='*.wav;*.aif'"))
+        << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    const std::string bass = mDir.Path().generic_string() + "/Factory/Bass/";
+    Commit(7, bass + "Kick.wav");
+    browser.Show();
+    ASSERT_EQ(browser.GetSampleList()->GetItems().size(), 3u);
+    Slot<void()>("LoadNext")();
+    EXPECT_EQ(CommitLastWritten(), bass + "Pad.AIF");
+    Slot<void()>("LoadNext")();
+    EXPECT_EQ(CommitLastWritten(), bass + "snare.wav");
 }
 
 TEST_F(NewSampleBrowserTest, ConstructionRefusesDescriptionsItCannotServe)

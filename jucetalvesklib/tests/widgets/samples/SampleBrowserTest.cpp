@@ -151,6 +151,31 @@ TEST_F(SampleBrowserTest, TheCurrentSampleIsShownAndStepsCrossIntoTheNextBankWit
     EXPECT_FALSE(mRig.mGenerator.mGuiChangeNotified.back()) << "written without notifying back";
 }
 
+// An imported sample goes into the user bank this browser shows, not into the one its model
+// last heard of; removing the shown bank shows the default user bank.
+TEST_F(SampleBrowserTest, ImportsGoIntoTheUserBankOnShow)
+{
+    ASSERT_TRUE(Build(Children(true, true))) << mRig.mBuilder->GetLastError();
+    SampleBrowser& browser = Browser();
+    TS::TempDir outside{"kv-oldsamplebrowser-import"};
+    const std::string snare = outside.WriteFile("Snare.wav", "x").generic_string();
+    browser.Show();
+    browser.SwitchBankList(false);
+    browser.BankSelected("Mine", false);
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser.GetSlot("AddSample", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)(snare);
+    EXPECT_TRUE(std::filesystem::exists(mDir.Path() / "User" / "Mine" / "Snare.wav"));
+    EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "User" / "My Samples" / "Snare.wav"));
+    EXPECT_EQ(browser.GetShownBank(), "Mine");
+    EXPECT_EQ(LastWritten(), "2 Snare.wav") << "the imported sample is loaded";
+
+    browser.RemoveBank("Mine");
+    EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "User" / "Mine"));
+    EXPECT_EQ(browser.GetShownBank(), "My Samples");
+    EXPECT_EQ(browser.GetShownBankList(), browser.GetUserBankList());
+}
+
 // The slots a description connects by name, all eleven of them, and two that carry their own
 // behaviour: the loading-failed popup and a "bank/sample" text.
 TEST_F(SampleBrowserTest, EveryNamedSlotIsThereAndLoadsInTheSampleRoot)
