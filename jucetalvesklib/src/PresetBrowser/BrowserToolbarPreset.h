@@ -117,6 +117,10 @@ public:
     void LoadPreviousPreset();
     // The selection step shared by stepping and the preset list popup.
     void OnPresetSelected();
+    // The answer inChoice (an item id above 0) of the preset list popup: the browser's list
+    // follows the choice (all presets, or those of the chosen entry's type and subtype when it
+    // came from a type's folder) and the chosen preset loads after the delay.
+    void OnPresetChosenInPopup(int32_t inChoice);
     // The delayed load (timer 0; other ids are ignored).
     void timerCallback(int inTimerId);
     const std::string& GetPendingPath() const { return mPendingPath; }
