@@ -440,7 +440,7 @@ void BrowserToolbarPreset::NewPresetToLoad(const std::string& inPath, int inSlot
 
 bool BrowserToolbarPreset::IsPopupShowing() const
 {
-    return mSavePopup != nullptr && mSavePopup->isVisible();
+    return mSavePopup != nullptr && (mSavePopup->isVisible() || mSavePopup->IsConfirmationShowing());
 }
 
 // --- Saving --------------------------------------------------------------------------------------
