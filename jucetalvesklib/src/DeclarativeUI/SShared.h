@@ -134,6 +134,9 @@ public:
     bool mStrictNames = false;
     bool mHosted = false;
     bool mNksHost = false;
+    // The host family code of the controller (1 the Live family, 7 the ProTools family, 0 any
+    // other); the preset toolbar's menus look at it.
+    int32_t mHostCode = 0;
     // Components check that they lie inside their parent.
     bool mBoundsCheck = true;
 

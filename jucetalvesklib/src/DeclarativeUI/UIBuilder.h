@@ -175,6 +175,7 @@ public:
     // In NKS-aware hosts the editor runs in optimise-size mode.
     void SetNksHost(bool inNks) { mShared.mNksHost = inNks; }
     bool IsOptimiseSizeMode() const { return mShared.mNksHost; }
+    void SetHostCode(int32_t inCode) { mShared.mHostCode = inCode; }
 
     // Shows the built "AboutPanel"; without one the request is only logged.
     void OpenAboutBox();

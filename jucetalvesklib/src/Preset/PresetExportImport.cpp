@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/Preset/PresetLoader.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
 #include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
@@ -22,7 +23,6 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr uint32_t kProductInstrument = 68;
 constexpr uint32_t kPresetPlayerHost = 60;
 constexpr int32_t kProgressKind = 6;
 constexpr int32_t kInfoKind = 3;
@@ -134,7 +134,7 @@ std::string PresetExportImport::DefaultPresetFileName(const PresetData& inCurren
 
 std::string PresetExportImport::DefaultBankFileName(const std::string& inBank) const
 {
-    return GetInstrumentFullName(static_cast<int32_t>(kProductInstrument), true) + "_Bank_" +
+    return GetInstrumentFullName(static_cast<int32_t>(kOwnInstrumentKey), true) + "_Bank_" +
            inBank + "_" + DateStamp(Now());
 }
 
@@ -311,7 +311,7 @@ void PresetExportImport::ExportBank(const std::string& inBank)
             {
                 PresetMenuFilter filter;
                 filter.mModeFilter = 2;
-                filter.mInstrument = static_cast<int32_t>(kProductInstrument);
+                filter.mInstrument = static_cast<int32_t>(kOwnInstrumentKey);
                 filter.mPack = inBank;
                 filter.mFactoryFilter = mManager.IsSoundDesignMode() ? 2 : 1;
                 for (const PresetDataId& id : queries->GetFilteredPresets(filter))

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -196,7 +197,7 @@ std::unique_ptr<UI::SmartComponent> BrowserToolbarPreset::Create(UI::WidgetReque
         if (auto* controller = dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController()))
             controller->SetPresetFileExtensions(attributes.mExtension, attributes.mBackupExtension);
     auto toolbar = std::make_unique<BrowserToolbarPreset>(
-        ioRequest.mTitle, *manager, juce::JUCEApplicationBase::isStandaloneApp(), 0,
+        ioRequest.mTitle, *manager, juce::JUCEApplicationBase::isStandaloneApp(), shared.mHostCode,
         static_cast<uint32_t>(std::max(shared.mSlotIndex, 0)));
     toolbar->ApplyAttributes(attributes);
     toolbar->SetBuilder(&ioRequest.mBuilder);
@@ -439,7 +440,7 @@ void BrowserToolbarPreset::NewPresetToLoad(const std::string& inPath, int inSlot
 
 bool BrowserToolbarPreset::IsPopupShowing() const
 {
-    return mSavePopup != nullptr && mSavePopup->isVisible();
+    return mSavePopup != nullptr && (mSavePopup->isVisible() || mSavePopup->IsConfirmationShowing());
 }
 
 // --- Saving --------------------------------------------------------------------------------------
@@ -708,25 +709,63 @@ void BrowserToolbarPreset::OnPresetButtonClicked()
         mPopupContainer->Show();
         return;
     }
+    const PresetBrowserModel& model = GetController().GetModel();
+    mPresetMenu.SetSelected({model.GetCurrentPreset(), 0});
     mPresetButton->SetToggleState(true);
     mPresetMenu.SetTarget(mPresetButton);
     juce::Component::SafePointer<Button> button = mPresetButton;
-    mPresetMenu.ShowPopupMenu(PresetPopupMenu::MenuKind::kPack, *this,
+    mPresetMenu.ShowPopupMenu(PresetPopupMenu::MenuKind::kTypes, *this,
                               [this, button](int32_t inChoice)
                               {
                                   if (button != nullptr)
                                       button->SetToggleState(false);
-                                  if (inChoice <= 0)
-                                      return;
-                                  PresetBrowserController& controller = GetController();
-                                  const PresetPopupMenu::Entry& chosen = mPresetMenu.GetSelected();
-                                  const std::string path = controller.GetPresetFilePath(chosen.mId, true);
-                                  controller.ClearSearchAndFilters(true);
-                                  mPresetSelectedInToolbar();
-                                  if (path.empty() || !controller.SelectResultByPath(path))
-                                      return;
-                                  OnPresetSelected();
+                                  if (inChoice > 0)
+                                      OnPresetChosenInPopup(inChoice);
                               });
+}
+
+void BrowserToolbarPreset::OnPresetChosenInPopup(int32_t inChoice)
+{
+    PresetBrowserController& controller = GetController();
+    const PresetPopupMenu::Entry chosen = mPresetMenu.GetSelected();
+    const std::string path = controller.GetPresetFilePath(chosen.mId, true);
+    const auto& results = controller.GetModel().GetResults();
+    const bool listed =
+        !path.empty() && std::any_of(results.begin(), results.end(),
+                                     [&](const PresetRow& inRow) { return inRow.mFilePath == path; });
+    // A choice among the liked or tagged presets on show keeps that list.
+    if (controller.GetBrowseMode() == 0 || !listed)
+    {
+        controller.ClearSearchAndFilters(true);
+        mPresetSelectedInToolbar();
+        // A choice below "All Presets" came from a type's folder: the browser narrows to it.
+        if (inChoice > mPresetMenu.GetAllPresetsCount() && !chosen.mId.mType.empty())
+        {
+            const auto& subtypeTypes = mAttributes.mPopupShowSubtypeForTypes;
+            const bool bySubtype =
+                !chosen.mId.mSubtype.empty() &&
+                (mAttributes.mPopupShowSubtype ||
+                 std::find(subtypeTypes.begin(), subtypeTypes.end(), chosen.mId.mType) !=
+                     subtypeTypes.end());
+            controller.GetTypesColumn().SetSelectedItems({chosen.mId.mType}, false);
+            if (bySubtype)
+                controller.GetSubtypesColumn().SetSelectedItems({chosen.mId.mSubtype}, false);
+            controller.RefreshActiveFilters();
+            controller.RefreshPresetList(true, true);
+        }
+    }
+    if (path.empty())
+    {
+        TLOG("preset", eLogError,
+             "The preset chosen in the list has no file: " << chosen.mId.mPack << ", " << chosen.mId.mName);
+        controller.GetModel().ResetCurrentPreset();
+        return;
+    }
+    PresetRow row;
+    row.mId = chosen.mId;
+    row.mFilePath = path;
+    controller.SelectResultRow(row, path);
+    OnPresetSelected();
 }
 
 void BrowserToolbarPreset::FocusToolbar()

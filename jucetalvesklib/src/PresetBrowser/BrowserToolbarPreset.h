@@ -69,6 +69,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
 public:
     static constexpr const char* kNoController = "The preset Browser Controller hasn't been created yet";
     static constexpr const char* kNotFoundText = "The preset can't be found.";
+    static constexpr const char* kOpenDebugWindowEntry = "Open Debug Window ";
     static constexpr const char* kCorruptedText =
         "Some critical files are corrupted. Please reinstall your plugin.";
     // Load codes of the loader that the toolbar tells apart.
@@ -117,6 +118,10 @@ public:
     void LoadPreviousPreset();
     // The selection step shared by stepping and the preset list popup.
     void OnPresetSelected();
+    // The answer inChoice (an item id above 0) of the preset list popup: the browser's list
+    // follows the choice (all presets, or those of the chosen entry's type and subtype when it
+    // came from a type's folder) and the chosen preset loads after the delay.
+    void OnPresetChosenInPopup(int32_t inChoice);
     // The delayed load (timer 0; other ids are ignored).
     void timerCallback(int inTimerId);
     const std::string& GetPendingPath() const { return mPendingPath; }
@@ -227,6 +232,9 @@ protected:
     virtual void AddTagsSection(ToolbarMenu& ioMenu, const PresetDataId& inRecord);
     virtual void AddPlaylistsSection(ToolbarMenu& ioMenu, const PresetDataId& inRecord);
 
+    // After a theme or sound-design mode change: the editor's view rebuilds its GUI shortly
+    // (nothing outside an editor's view).
+    void RebuildGuiLater();
     // The opening preset file: "<parent of the resources folder>/tmp/defaultpreset.pref".
     std::string GetOpeningPresetPath() const;
     void ShowError(const std::string& inMessage);

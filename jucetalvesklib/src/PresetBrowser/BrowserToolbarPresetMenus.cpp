@@ -8,9 +8,11 @@
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
 #include "constants/PlaylistLegacyNames.h"
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
@@ -27,10 +29,10 @@ namespace UI = DeclarativeUI;
 
 namespace
 {
+constexpr const char* kSkinConstant = "__SKIN__";
 // The host codes whose zoom keys the menu names.
 constexpr int32_t kHostWithZoomKeys = 1;
 constexpr int32_t kHostWithoutOpeningPreset = 7;
-const char* const kPlaylistInstrumentKey = "68";
 
 UserPresets::BrowserPlaylists* PlaylistsOf(PresetBrowserController& inController)
 {
@@ -378,8 +380,36 @@ void BrowserToolbarPreset::AddZoomSection(ToolbarMenu& ioMenu)
     ioMenu.AddSubMenu("Resize Window", std::move(sub));
 }
 
-// Switching a theme rebuilds the GUI from its view, which this editor does not offer yet.
-void BrowserToolbarPreset::AddThemeSection(ToolbarMenu& /*ioMenu*/) {}
+void BrowserToolbarPreset::AddThemeSection(ToolbarMenu& ioMenu)
+{
+    if (mBuilder == nullptr || mBuilder->GetShared().mSkins.size() < 2)
+        return;
+    const UI::SShared& shared = mBuilder->GetShared();
+    ToolbarMenu sub = ioMenu.MakeSubMenu();
+    for (const UI::SkinRecord& skin : shared.mSkins)
+        sub.AddItem(skin.mDisplayName, true, skin.mName == shared.mCurrentSkin,
+                    [this, key = skin.mName]
+                    {
+                        if (mBuilder == nullptr || key == mBuilder->GetShared().mCurrentSkin)
+                            return;
+                        // The rebuild reads the theme back from the preferences.
+                        mManager.SetTextPreference(kSkinConstant, key, 0);
+                        UI::SShared& chosen = mBuilder->GetShared();
+                        chosen.RemoveStringConstant(kSkinConstant);
+                        chosen.AddStringConstant(kSkinConstant, key, false);
+                        chosen.mCurrentSkin = key;
+                        RebuildGuiLater();
+                    });
+    ioMenu.AddSubMenu("Theme", std::move(sub));
+}
+
+void BrowserToolbarPreset::RebuildGuiLater()
+{
+    if (mBuilder == nullptr)
+        return;
+    if (auto* view = findParentComponentOfClass<UI::BaseView>())
+        view->StartDeveloperReload();
+}
 
 void BrowserToolbarPreset::AddAudioMidiSection(ToolbarMenu& ioMenu)
 {
@@ -413,7 +443,12 @@ void BrowserToolbarPreset::AddDeveloperSection(ToolbarMenu& ioMenu)
         ioMenu.AddSeparator();
         const bool on = mManager.IsSoundDesignMode();
         ioMenu.AddItem("Sound Designer Mode ", true, on,
-                       [this, on] { mManager.SetSoundDesignMode(on ? 0 : 1); });
+                       [this, on]
+                       {
+                           mManager.SetSoundDesignMode(on ? 0 : 1);
+                           // The views read the mode when they are built.
+                           RebuildGuiLater();
+                       });
     }
     if (SoundDesignManager::SoundDesignerWindowOpener::IsOffered(mManager))
         ioMenu.AddItem(SoundDesignManager::SoundDesignerWindowOpener::kMenuEntry, true, false,
@@ -431,6 +466,18 @@ void BrowserToolbarPreset::AddDeveloperSection(ToolbarMenu& ioMenu)
                            if (!GetTutoEditorOpener().Open(mManager, mBuilder->GetShared(),
                                                            TutoEditor::TutoEditorOpener::GetMainDisplayArea()))
                                TLOG("preset", eLogWarning, "The tutorial editor window did not open");
+                       });
+    if (mBuilder != nullptr &&
+        TutoEditor::TutoEditorOpener::IsMarkerPresent(TutoEditor::TutoEditorOpener::kDebugMarker, mMarkerFolder))
+        ioMenu.AddItem(kOpenDebugWindowEntry, true, false,
+                       [this]
+                       {
+                           // The builder that shows the editor opens the window, without the
+                           // widget editor.
+                           if (auto* view = dynamic_cast<UI::IViewBuilder*>(mBuilder))
+                               view->OpenDebugToolWindow(juce::Rectangle<int>());
+                           else
+                               TLOG("gui", eLogWarning, "The debug window needs the editor's builder");
                        });
 }
 
@@ -476,7 +523,7 @@ void BrowserToolbarPreset::AddPlaylistsSection(ToolbarMenu& ioMenu, const Preset
         return;
     PresetBrowserController& controller = GetController();
     const std::vector<std::string> paths = TargetPresetPaths(controller, inRecord);
-    const std::vector<std::string> names = controller.GetModel().GetPlaylistNames(kPlaylistInstrumentKey);
+    const std::vector<std::string> names = controller.GetModel().GetPlaylistNames(std::to_string(kOwnInstrumentKey));
     ToolbarMenu sub = ioMenu.MakeSubMenu();
     for (const std::string& name : names)
         sub.AddItem(name, true, false,

@@ -245,6 +245,7 @@ void PresetSavePopup::SetPresetToSave(const PresetDataId& inId, SavePopupListene
 {
     mListener = inListener;
     mNumber = inNumber;
+    mAskingOverwrite = false;
     mRemembered = inId;
     mRemembered.mIsHiddenInBrowser = false;
     if (!mBound)
@@ -526,10 +527,18 @@ void PresetSavePopup::ShowOverwriteConfirmation(const std::string& inMessage)
     popup.SetRowCallback(1, [self] { return self != nullptr ? self->OnOverwriteCanceled() : true; },
                          true);
     popup.Show();
+    mAskingOverwrite = true;
+}
+
+bool PresetSavePopup::IsConfirmationShowing() const
+{
+    // The message popup is shared: only its showing of this question counts.
+    return mAskingOverwrite && mMessagePopup != nullptr && mMessagePopup->isVisible();
 }
 
 bool PresetSavePopup::OnOverwriteConfirmed()
 {
+    mAskingOverwrite = false;
     const PresetDataId id = GetPresetToSave();
     if (mListener != nullptr)
         mListener->PopupSaveOk(id, true);
@@ -538,6 +547,7 @@ bool PresetSavePopup::OnOverwriteConfirmed()
 
 bool PresetSavePopup::OnOverwriteCanceled()
 {
+    mAskingOverwrite = false;
     Show();
     const PresetDataId id = GetPresetToSave();
     PRESET_LOG(eLogInfo,

@@ -126,6 +126,8 @@ public:
     bool CheckOverwrite(const PresetDataId& inId) override;
     bool OnOverwriteConfirmed();
     bool OnOverwriteCanceled();
+    // The overwrite question it asked is on show, not yet answered.
+    bool IsConfirmationShowing() const;
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
                                  const juce::MouseEvent& inEvent) override;
@@ -163,6 +165,7 @@ private:
     int32_t mNumber = 0;
     bool mBound = false;
     bool mEditableCharacteristics = true;
+    bool mAskingOverwrite = false;
     TextBox* mNameBox = nullptr;
     TextBox* mAuthorBox = nullptr;
     TextBox* mArtistBox = nullptr;

@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
@@ -24,7 +25,6 @@ namespace Talvesk::JuceTalveskLib::Widgets
 namespace
 {
 // The database key of the product's own instrument, whose playlists the menu offers.
-const char* const kPlaylistInstrumentKey = "68";
 
 ResultList::Column MakeColumn(float inWidth, float inPadding, juce::Justification inJustification)
 {
@@ -509,7 +509,7 @@ void PresetsResultList::ShowContextMenu(const juce::MouseEvent& inEvent)
         MenuModel playlists;
         PresetBrowserModel* model = Model();
         const std::vector<std::string> names =
-            model ? model->GetPlaylistNames(kPlaylistInstrumentKey) : std::vector<std::string>();
+            model ? model->GetPlaylistNames(std::to_string(kOwnInstrumentKey)) : std::vector<std::string>();
         for (const std::string& name : names)
             addAction(playlists, name,
                       [safe, name, paths = info.mPaths]

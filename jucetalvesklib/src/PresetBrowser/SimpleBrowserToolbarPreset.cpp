@@ -38,7 +38,7 @@ std::unique_ptr<UI::SmartComponent> SimpleBrowserToolbarPreset::Create(UI::Widge
         if (auto* controller = dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController()))
             controller->SetPresetFileExtensions(attributes.mExtension, attributes.mBackupExtension);
     auto toolbar = std::make_unique<SimpleBrowserToolbarPreset>(
-        ioRequest.mTitle, *manager, juce::JUCEApplicationBase::isStandaloneApp(), 0,
+        ioRequest.mTitle, *manager, juce::JUCEApplicationBase::isStandaloneApp(), shared.mHostCode,
         static_cast<uint32_t>(std::max(shared.mSlotIndex, 0)));
     toolbar->ApplyAttributes(attributes);
     toolbar->SetBuilder(&ioRequest.mBuilder);

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
@@ -39,7 +41,39 @@ struct Manager : DatabaseTest::WithMessageManager, ::Talvesk::Test::RecordingPre
     void LoadPresetAsync(const PresetLoadRequest& inRequest) override { mRequests.push_back(inRequest); }
     using RecordingPresetManager::GetCurrentState;
     PresetData GetCurrentState(uint32_t) override { return mCurrentPreset; }
+    bool IsSoundDesignModeAvailable() const override { return true; }
+    void SetSoundDesignMode(int32_t inMode) override { mSoundDesign = inMode != 0; }
+    void SetTextPreference(const std::string& inKey, const std::string& inValue, int) override
+    {
+        mTexts[inKey] = inValue;
+    }
     std::vector<PresetLoadRequest> mRequests;
+    std::map<std::string, std::string> mTexts;
+};
+
+// The builder of an editor's view, as the toolbar sees it: it records the debug windows asked of
+// it.
+class ViewBuilder : public UI::TestUIBuilder, public UI::IViewBuilder
+{
+public:
+    using UI::TestUIBuilder::TestUIBuilder;
+    std::string GetLastError() const override { return UI::TestUIBuilder::GetLastError(); }
+    void SelectImagesForResolution() override {}
+    void OpenDebugToolWindow(juce::Rectangle<int> inBounds) override { mDebugWindows.push_back(inBounds); }
+    std::vector<juce::Rectangle<int>> mDebugWindows;
+};
+
+// The editor's view around the toolbar: it counts its rebuilds.
+class EditorView : public UI::BaseView
+{
+public:
+    EditorView() : UI::BaseView(nullptr, nullptr, true) {}
+    bool Rebuild() override
+    {
+        ++mRebuilds;
+        return true;
+    }
+    int mRebuilds = 0;
 };
 
 const std::vector<std::string> kButtons = {"Toolbar_Preset_Preset", "Toolbar_Settings_Button",
@@ -306,5 +340,89 @@ TEST_F(BrowserToolbarPresetFilesTest, TheTutorialEditorEntryNeedsItsMarkerAndThe
     // The toolbar takes its window with it, before the GUI the window listens to goes.
     mToolbar.reset();
 }
+// "Open Debug Window " is offered while the marker "debugmode.txt" is a regular file and the
+// toolbar knows its builder; chosen, it asks the builder of the editor's view for the debug
+// window (without the widget editor: no bounds of its own).
+TEST_F(BrowserToolbarPresetFilesTest, TheDebugWindowEntryNeedsItsMarkerAndOpensTheBuildersWindow)
+{
+    const std::string entry = "Open Debug Window ";
+    BrowserToolbarPreset& toolbar = Make();
+    const fs::path maker = mFolder.Path() / "Talvesk";
+    fs::create_directories(maker);
+    toolbar.SetDeveloperMarkerFolder(maker.string());
+    UI::UIBuilderRig rig(0, &mManager);
+    ViewBuilder builder(rig.mGenerator, rig.mMidi, &rig.mRoot, 0, &mManager);
+    toolbar.SetBuilder(&builder);
+
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    fs::create_directories(maker / "debugmode.txt");
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    fs::remove(maker / "debugmode.txt");
+    std::ofstream(maker / "debugmode.txt") << "";
+    const ToolbarMenu menu = toolbar.BuildSettingsMenu();
+    const MenuItem* item = menu.FindByText(entry);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->mEnabled);
+    ASSERT_TRUE(toolbar.BuildSettingsMenu().Choose(entry));
+    ASSERT_EQ(builder.mDebugWindows.size(), 1u);
+    EXPECT_TRUE(builder.mDebugWindows.front().isEmpty());
+
+    // The marker goes: so does the entry, at once.
+    fs::remove(maker / "debugmode.txt");
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    std::ofstream(maker / "debugmode.txt") << "";
+    toolbar.SetBuilder(nullptr);
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+}
+
+// The views read the theme and the sound-design mode when they are built: choosing another
+// theme, or switching the mode, has the editor's view rebuild its GUI 200 ms later; the theme
+// chosen is stored for that build. The current theme chosen again changes nothing.
+TEST_F(BrowserToolbarPresetFilesTest, AnotherThemeOrTheSoundDesignSwitchRebuildsTheEditor)
+{
+    BrowserToolbarPreset& toolbar = Make();
+    UI::UIBuilderRig rig(0, &mManager);
+    UI::SShared& shared = rig.mBuilder->GetShared();
+    shared.mSkins = {{"dark", "Dark", ""}, {"light", "Light", ""}};
+    shared.mCurrentSkin = "dark";
+    shared.AddStringConstant("__SKIN__", "dark", false);
+    toolbar.SetBuilder(rig.mBuilder.get());
+
+    struct Case
+    {
+        const char* mEntry;
+        bool mRebuilt;
+        const char* mSkin;
+        bool mSoundDesign;
+    };
+    const std::vector<Case> cases = {
+        {"Dark", false, "dark", false},
+        {"Light", true, "light", false},
+        {"Sound Designer Mode ", true, "light", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mEntry);
+        EditorView view;
+        view.addAndMakeVisible(toolbar);
+        const ToolbarMenu menu = toolbar.BuildSettingsMenu();
+        const MenuItem* theme = menu.FindByText("Theme");
+        ASSERT_NE(theme, nullptr);
+        ASSERT_EQ(theme->mSubItems.size(), 2u);
+        EXPECT_EQ(theme->mSubItems[0].mTicked, shared.mCurrentSkin == "dark");
+        ASSERT_TRUE(toolbar.BuildSettingsMenu().Choose(c.mEntry));
+        EXPECT_EQ(view.IsRebuildPending(), c.mRebuilt);
+        if (c.mRebuilt)
+        {
+            EXPECT_EQ(view.GetRebuildDelayMs(), 200);
+        }
+        EXPECT_EQ(shared.mCurrentSkin, c.mSkin);
+        EXPECT_EQ(shared.mStringConstants["__SKIN__"], c.mSkin);
+        EXPECT_EQ(mManager.mSoundDesign, c.mSoundDesign);
+        view.removeChildComponent(&toolbar);
+    }
+    EXPECT_EQ(mManager.mTexts["__SKIN__"], "light");
+}
+
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::ToolbarFilesTest

@@ -161,6 +161,120 @@ TEST_F(BrowserToolbarPresetTest, QuickStepsLoadOnlyTheLastPresetAfterTheDelay)
     EXPECT_EQ(MakeComparablePath(mManager.mRequests[1].mPath, true), results[1]);
 }
 
+// A preset chosen in the preset list popup: from a type's folder the browser's list narrows to
+// that type, and to the subtype when the popup lists the type by its subtypes; from "All
+// Presets" every filter clears; from the liked presets on show the list stays. The chosen preset
+// loads after the delay.
+TEST_F(BrowserToolbarPresetTest, AChoiceInThePresetListNarrowsTheBrowserToItsFolder)
+{
+    std::string type;
+    std::string subtype;
+    std::string bank;
+    for (const auto& preset : mLibrary.mPresets)
+        if (preset.mId.mInstrumentId == 68 && !preset.mInPlaylistTree && !preset.mId.mSubtype.empty())
+        {
+            type = preset.mId.mType;
+            subtype = preset.mId.mSubtype;
+            bank = preset.mId.mPack;
+            break;
+        }
+    ASSERT_FALSE(type.empty());
+    const size_t everything = ResultPaths().size();
+    // The columns know their items, and the subtypes their types, as once the browser was shown
+    // (the fixture's controller only records this call).
+    mController->OnFirstBrowserShow();
+    mController->PresetBrowserController::UpdateSmartFilledControllers(false);
+
+    struct Case
+    {
+        const char* mWhat;
+        int32_t mBrowseMode;
+        // Listed by subtypes in the popup.
+        std::vector<std::string> mSubtypeTypes;
+        std::string mFolder;
+        std::vector<std::string> mTypes;
+        std::vector<std::string> mSubtypes;
+        bool mListCleared;
+    };
+    const std::vector<Case> cases = {
+        {"a type's folder", 0, {}, type, {type}, {}, true},
+        {"a subtype's folder", 0, {type}, subtype, {type}, {subtype}, true},
+        {"all presets", 0, {}, "All Presets", {}, {}, true},
+        {"the liked presets", PresetBrowserController::kBrowseModeLiked, {}, "Filter", {}, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        BrowserToolbarPreset& toolbar = Make();
+        BrowserToolbarPresetAttributes attributes;
+        attributes.mPresetLoadDelay = 50;
+        attributes.mPopupShowSubtypeForTypes = c.mSubtypeTypes;
+        toolbar.ApplyAttributes(attributes);
+        int selectedInToolbar = 0;
+        UI::SignalSlotEntry entry;
+        ASSERT_TRUE(toolbar.GetSignal("PresetSelectedInToolbar", entry));
+        boost::any_cast<UI::Signal<void()>*>(entry.mValue)->connect([&] { ++selectedInToolbar; });
+        mController->SetBrowseMode(c.mBrowseMode, true);
+        if (c.mBrowseMode == 0)
+            mController->GetBanksColumn().SetSelectedItems({bank}, true);
+        const std::vector<std::string> before = ResultPaths();
+        mManager.mRequests.clear();
+
+        Button& button = *toolbar.GetPresetButton();
+        PresetBrowserController::ClickComponent(&button);
+        EXPECT_TRUE(button.GetToggleState());
+        const MenuItem* folder = nullptr;
+        for (const MenuItem& item : mMenu.Last().mItems)
+            if (item.mKind == MenuItem::Kind::kSubMenu && item.mText == c.mFolder)
+                folder = &item;
+        ASSERT_NE(folder, nullptr) << c.mFolder;
+        ASSERT_FALSE(folder->mSubItems.empty());
+        const MenuItem& preset = folder->mSubItems.front();
+        ASSERT_TRUE(mMenu.Choose(preset.mId));
+        EXPECT_FALSE(button.GetToggleState());
+
+        EXPECT_EQ(mController->GetTypesColumn().GetSelectedItems(), c.mTypes);
+        EXPECT_EQ(mController->GetSubtypesColumn().GetSelectedItems(), c.mSubtypes);
+        EXPECT_EQ(mController->GetBrowseMode(), c.mBrowseMode);
+        EXPECT_EQ(selectedInToolbar, c.mListCleared ? 1 : 0);
+        if (c.mListCleared)
+        {
+            EXPECT_TRUE(mController->GetBanksColumn().GetSelectedItems().empty());
+        }
+        else
+        {
+            EXPECT_EQ(ResultPaths(), before);
+        }
+        const std::vector<PresetRow>& results = mController->GetModel().GetResults();
+        if (!c.mTypes.empty())
+        {
+            ASSERT_FALSE(results.empty());
+            for (const PresetRow& row : results)
+            {
+                EXPECT_EQ(row.mId.mType, c.mTypes.front()) << row.mId.mName;
+                if (!c.mSubtypes.empty())
+                {
+                    EXPECT_EQ(row.mId.mSubtype, c.mSubtypes.front()) << row.mId.mName;
+                }
+            }
+        }
+        else if (c.mListCleared)
+        {
+            EXPECT_EQ(results.size(), everything);
+        }
+
+        // The chosen preset, and only it, loads after the delay.
+        mClock.Step(60);
+        ASSERT_EQ(mManager.mRequests.size(), 1u);
+        const std::string loaded = MakeComparablePath(mManager.mRequests[0].mPath, true);
+        const auto row = std::find_if(results.begin(), results.end(),
+                                      [&](const PresetRow& inRow) { return inRow.mFilePath == loaded; });
+        ASSERT_NE(row, results.end()) << loaded;
+        EXPECT_EQ(row->mId.mName, preset.mText);
+        mController->SetBrowseMode(0, true);
+    }
+}
+
 TEST_F(BrowserToolbarPresetTest, AStepWhileTheSavePopupShowsDoesNothing)
 {
     BrowserToolbarPreset& toolbar = Make();

@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "jucetalvesklib/src/PresetBrowser/BrowserCombobox.h"
+#include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetSavePopup.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/db/BrowserFakes.h"
 #include "testsupport/db/PresetLibraryGenerator.h"
+#include "testsupport/widgets/ManualClock.h"
 
 namespace Talvesk::JuceTalveskLib::SavePopupTest
 {
@@ -379,6 +382,49 @@ TEST_F(PresetSavePopupTest, TheDecisionTableOfOneOk)
     ASSERT_EQ(mListener.mSaved.size(), 1u);
     EXPECT_EQ(mListener.mSaved[0].mName, "Brand New");
     EXPECT_FALSE(popup->isVisible());
+}
+
+// While the form waits for the answer to its overwrite question, the toolbar takes no step:
+// the answer saves the form's description over the sound on show, which a step would replace.
+TEST_F(PresetSavePopupTest, TheToolbarTakesNoStepWhileTheOverwriteQuestionWaits)
+{
+    PresetSavePopup* popup = Build();
+    ASSERT_TRUE(mBuilt) << mRig->ErrorMessage();
+    mController->RefreshPresetList(true, true);
+    ::Talvesk::Test::ManualClock clock;
+    BrowserToolbarPreset toolbar("Toolbar", mManager, false, 0, 0, clock);
+    for (const char* name : {"Toolbar_Preset_Preset", "Toolbar_Settings_Button", "Toolbar_Preset_Next",
+                             "Toolbar_Preset_Previous", "Toolbar_Preset_Favorite"})
+    {
+        auto* button = new Button(name, true);
+        toolbar.addAndMakeVisible(button);
+        toolbar.AddChild(button);
+    }
+    toolbar.UpdateAfterChildrenLoading();
+    toolbar.SetSavePopup(popup);
+
+    const PresetDataId user = Generated(false).mId;
+    popup->SetPresetToSave(NewId("x", user.mPack), &toolbar, 0);
+    popup->Show();
+    Type(popup->GetNameBox(), user.mName);
+    Type(popup->GetBankSelector()->mTextBox, user.mPack);
+    popup->OnOk();
+    ASSERT_FALSE(popup->isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_TRUE(popup->IsConfirmationShowing());
+    toolbar.LoadNextPreset();
+    EXPECT_FALSE(toolbar.IsLoadPending());
+
+    // Cancelled: the form is back, and still no step; closed, the steps go again.
+    ASSERT_TRUE(Message().mButtons[1].mAction);
+    EXPECT_TRUE(Message().mButtons[1].mAction());
+    EXPECT_FALSE(popup->IsConfirmationShowing());
+    toolbar.LoadNextPreset();
+    EXPECT_FALSE(toolbar.IsLoadPending());
+    popup->Hide();
+    toolbar.LoadNextPreset();
+    EXPECT_TRUE(toolbar.IsLoadPending());
+    popup->ForgetListener(&toolbar);
 }
 
 TEST_F(PresetSavePopupTest, AnAnswerAfterThePopupWentIsDropped)

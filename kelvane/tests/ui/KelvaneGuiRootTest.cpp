@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
+#include "wrapperlib/src/GUI/DebugToolWindow.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/GUI/dialogs/SampleMissingPopup.h"
@@ -25,6 +26,8 @@
 #include <boost/any.hpp>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,63 @@ TEST(KelvaneGuiRootTest, ThePresetBarsToolbarIsTheOneTheBuilderCachesAndOpensThe
     ASSERT_EQ(entry.mType, UI::e_void_void);
     (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
     EXPECT_TRUE(panel->isVisible());
+}
+
+// The settings menu of the preset bar's toolbar follows the host's family, as the controller
+// found it: the Live family (a Live executable, kind 1) names the zoom keys, the ProTools family
+// (kind 13) offers no opening preset, an unknown host (kind 0) does neither.
+TEST(KelvaneGuiRootTest, TheToolbarsSettingsMenuFollowsTheHostFamily)
+{
+    struct Case
+    {
+        int32_t mHostKind;
+        bool mZoomKeys;
+        bool mOpeningPreset;
+    };
+    const Case cases[] = {{0, false, true}, {1, true, true}, {13, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("host kind " + std::to_string(c.mHostKind));
+        ControllerTestRig rig;
+        Steinberg::IPtr<KelvaneController> controller = rig.MakeController();
+        controller->OverrideHostKind(c.mHostKind);
+        controller->LocateDescriptionFiles("kelvane_vst3");
+        ASSERT_EQ(controller->initialize(rig.HostContext()), Steinberg::kResultOk);
+        Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        auto* toolbar = dynamic_cast<JuceTalveskLib::BrowserToolbarPreset*>(
+            controller->GetRootViewComp()->GetChild("ToolbarPreset", true));
+        ASSERT_NE(toolbar, nullptr);
+        const JuceTalveskLib::ToolbarMenu menu = toolbar->BuildSettingsMenu();
+        EXPECT_EQ(menu.FindByText("Zoom In (Ctrl +)") != nullptr, c.mZoomKeys);
+        EXPECT_EQ(menu.FindByText("Zoom Out (Ctrl -)") != nullptr, c.mZoomKeys);
+        EXPECT_EQ(menu.FindByText("Zoom In") != nullptr, !c.mZoomKeys);
+        EXPECT_EQ(menu.FindByText("Save as Opening Preset") != nullptr, c.mOpeningPreset);
+        view->release();
+        controller->terminate();
+    }
+}
+
+// With the debug marker in the maker's data folder the toolbar's settings menu offers "Open
+// Debug Window ", which opens the editor builder's debug tool window without the widget editor.
+TEST(KelvaneGuiRootTest, TheToolbarsDebugEntryOpensTheDebugToolWindow)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    auto* toolbar = dynamic_cast<JuceTalveskLib::BrowserToolbarPreset*>(editor.Find("ToolbarPreset"));
+    ASSERT_NE(toolbar, nullptr);
+    auto* builder = editor.mController->GetSlotUIBuilders()->mBuilders[0].get();
+    ASSERT_NE(builder, nullptr);
+    const std::string entry = "Open Debug Window ";
+    EXPECT_EQ(toolbar->BuildSettingsMenu().FindByText(entry), nullptr);
+    const std::filesystem::path maker = editor.mRig.DataRoot() / "Talvesk";
+    std::filesystem::create_directories(maker);
+    std::ofstream(maker / "debugmode.txt") << "";
+    ASSERT_TRUE(toolbar->BuildSettingsMenu().Choose(entry));
+    ASSERT_TRUE(builder->IsDebugToolWindowOpen());
+    EXPECT_FALSE(builder->GetDebugToolWindow()->GetController().GetFlag());
+    EXPECT_EQ(builder->GetDebugToolWindow()->GetController().GetTool().GetWidgetEditorWindow(), nullptr);
+    builder->CloseDebugToolWindow();
 }
 
 // A control of each kind, in the main area and in the pop-ups: the widget class its element

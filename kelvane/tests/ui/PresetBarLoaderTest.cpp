@@ -2,6 +2,7 @@
 // data root: it names the current preset, its menus list the library as the preset database
 // holds it, its previous and next buttons step through the presets of its menu and load them,
 // and an edit of the preset appends the modified mark once.
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
@@ -9,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/BuildPaths.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -171,6 +173,38 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
     // A preset loaded while the editor is open replaces the name.
     ASSERT_TRUE(bar.Load("Basses/FM Bass"));
     EXPECT_EQ(loader->GetText(), "FM Bass");
+}
+
+// The preset bar's toolbar in the bundle's editor: its preset button opens the toolbar's
+// preset list (the toolbar browser of the pop-up it declares), and a preset chosen there in a
+// type's folder narrows the preset browser's list to that type and loads that preset.
+TEST(PresetBarLoaderTest, AChoiceInTheToolbarsPresetListNarrowsTheBrowserToItsType)
+{
+    namespace MCB = JuceTalveskLib::MultiColumnBrowser;
+    // Bounds against a hang only: far beyond any scheduling delay.
+    constexpr int kHangGuardMs = 60000;
+    PresetBar bar;
+    ASSERT_NE(bar.OpenEditorOn("Pads/Warm Strings"), nullptr);
+    auto* list = dynamic_cast<MCB::MCBToolbarBrowser*>(bar.Find("Preset Bar Toolbar Browser"));
+    ASSERT_NE(list, nullptr);
+    JuceTalveskLib::PresetBrowserController::ClickComponent(bar.Find("Toolbar_Preset_Preset"));
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] { return list->GetRoot() != nullptr && list->GetRoot()->FindChild("Lead") != nullptr; },
+        kHangGuardMs))
+        << "the preset list never showed the Lead folder";
+    MCB::MCBTreeNode* leaf = list->GetRoot()->FindChild("Lead")->FindChild("Cross Mod Lead");
+    ASSERT_NE(leaf, nullptr);
+    list->SelectNode(leaf, false, true);
+
+    JuceTalveskLib::PresetBrowserController& browser = bar.Browser();
+    EXPECT_EQ(browser.GetTypesColumn().GetSelectedItems(), std::vector<std::string>{"Lead"});
+    const auto& results = browser.GetModel().GetResults();
+    ASSERT_FALSE(results.empty());
+    for (const JuceTalveskLib::PresetRow& row : results)
+        EXPECT_EQ(row.mId.mType, "Lead") << row.mId.mName;
+    EXPECT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] { return bar.Manager().GetCurrentPreset().mId.mName == "Cross Mod Lead"; }, kHangGuardMs))
+        << "the chosen preset was not loaded";
 }
 
 // The loader's menus come from the preset database: every bank of the library with its types,

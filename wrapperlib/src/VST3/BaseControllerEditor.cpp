@@ -310,6 +310,7 @@ bool BaseController::BuildGUI(bool inCaseCheck)
     }
     builder->SetPerformanceRecorder(GetPerformanceRecorder());
     builder->SetNksHost(mNksHost != nullptr);
+    builder->SetHostCode(mHostFamily);
     builder->SetFlags(inCaseCheck ? 6u : 2u);
     if (mGUIXML.empty())
         TLOG(kDescriptionCategory, eLogError, "[XML] File not found " << mInstrumentName << "_gui.xml");
