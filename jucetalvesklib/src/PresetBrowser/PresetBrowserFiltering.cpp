@@ -228,6 +228,9 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText,
               << " " << conditions.mJoins;
     statement.Append(where) << BuildOrderBy(sort, !inSearchText.empty());
     TLOG(kDatabaseLogCategory, eLogDebug, "[Filter Query] " << statement.Text());
+    // Another program holds the database locked: the list shows what it showed.
+    if (model.GetDatabase().IsLocked())
+        return;
     model.ClearResults();
     model.GetDatabase().execute(statement, &ReadPresetRow, &model.GetResults());
     if (mShuffle)

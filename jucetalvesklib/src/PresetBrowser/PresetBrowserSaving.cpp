@@ -230,11 +230,15 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetSaveInfo& inInfo,
     PresetBrowserModel& model = *mModel;
     Database& database = model.GetDatabase();
     const PresetSaveInfo stored = LoadPresetSaveInfo(database, {inKey});
-    const fs::path storedPath(stored.mFilePath);
+    // Read, rewritten, renamed and moved only through its resolved path inside the presets root.
+    std::string resolved;
+    if (!model.ResolvePresetPath(stored.mFilePath, resolved))
+    {
+        TLOG("Preset", eLogError, "Error Can't read preset File " << stored.mFilePath);
+        return false;
+    }
     std::error_code error;
-    fs::path path = fs::canonical(fs::absolute(storedPath, error), error);
-    if (stored.mFilePath.empty() || error)
-        path = storedPath;
+    fs::path path(resolved);
     const int32_t designerKey = model.GetOrInsertSoundDesigner(
         inInfo.mSoundDesigner.empty() ? stored.mSoundDesigner : inInfo.mSoundDesigner);
     std::map<std::string, std::vector<std::string>> characteristics;
