@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <unordered_set>
 
@@ -303,8 +303,7 @@ int WaitWhileLocked(void* /*inContext*/, int inCount)
     static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25};
     constexpr int kLastStep = static_cast<int>(std::size(kStepsMs)) - 1;
     const auto step = std::chrono::milliseconds(kStepsMs[std::clamp(inCount, 0, kLastStep)]);
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(wait.mDeadline - now);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.mDeadline - now);
     ClockSleep(wait.mClock, std::min(step, left));
     return 1;
 }
@@ -652,8 +651,7 @@ std::chrono::steady_clock::time_point Database::WaitDeadline(bool inLocked) cons
     return inLocked ? now : now + kLockWait;
 }
 
-void Database::NoteResult(sqlite3* inConnection, bool inWasLocked, int32_t inResult,
-                          bool inWrote)
+void Database::NoteResult(sqlite3* inConnection, bool inWasLocked, int32_t inResult, bool inWrote)
 {
     if (inResult == kSqliteBusy)
     {
@@ -778,8 +776,8 @@ int32_t Database::Run(std::string_view inSql, const SqlParams* inParams, RowCall
         {
             bool delivered = false;
             message.clear();
-            result = RunOnce(connection, inSql, inParams, inCallback, inContext, delivered,
-                             message, threw);
+            result = RunOnce(connection, inSql, inParams, inCallback, inContext, delivered, message,
+                             threw);
             if (result != kSqliteBusy || delivered || locked || attempt >= kBusyRetries)
                 break;
             if (mRetryPause)

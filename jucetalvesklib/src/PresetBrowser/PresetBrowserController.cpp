@@ -310,11 +310,13 @@ void PresetBrowserController::StartOrAwaitPopulation(bool inBackground)
     std::string previous = "1";
     uint64_t timestamp = 0;
     bool populate = false;
+    // A mark of this instance's own population, which a lock stopped before it could end it.
+    const bool ownMark = mOwnsUpdateMark.load();
     const auto decide = [&](const std::string& inPrevious, uint64_t inTimestamp)
     {
         const int64_t age = std::llabs(model.Now() - static_cast<int64_t>(inTimestamp));
         const bool recent = inTimestamp != 0 && age < kRecentSeconds && inBackground;
-        if (inPrevious.empty())
+        if (inPrevious.empty() || (ownMark && inPrevious == "1"))
             populate = true;
         else if (inPrevious == "0" && !recent)
             populate = true;
@@ -344,6 +346,7 @@ void PresetBrowserController::StartOrAwaitPopulation(bool inBackground)
     }
     if (populate)
     {
+        mOwnsUpdateMark = true;
         if (inBackground)
         {
             mPopulationLocked = false;

@@ -794,6 +794,8 @@ private:
     bool mStartInBackground = true;
     // The population ended because its connection met a lock.
     std::atomic<bool> mPopulationLocked{false};
+    // "DBUpdate" holds this instance's mark of a population.
+    std::atomic<bool> mOwnsUpdateMark{false};
     uint32_t mInstrumentId;
     bool mEffectProduct;
     bool mShift = false;

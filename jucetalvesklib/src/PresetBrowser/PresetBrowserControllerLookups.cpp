@@ -369,8 +369,8 @@ void PresetBrowserController::SetCurrentPresetFavorite(bool inFavorite)
     SetFavorite(mModel->GetPresetKeyFromPath(path), inFavorite, true, -1, true);
 }
 
-bool PresetBrowserController::RemovePresetFile(const std::string& inKey,
-                                               const std::string& inPath, bool& outInside)
+bool PresetBrowserController::RemovePresetFile(const std::string& inKey, const std::string& inPath,
+                                               bool& outInside)
 {
     std::string resolved;
     outInside = mModel->ResolvePresetPath(inPath, resolved);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -54,8 +54,7 @@ const std::set<std::pair<std::string, std::string>>& OwnSchemaColumns(const Sqli
         if (CreateOrUpgrade(inApi, memory, error) == ESchemaOutcome::Created)
         {
             sqlite3_stmt* statement = nullptr;
-            if (inApi.mPrepareV2(memory, kSchemaColumnsQuery, -1, &statement, nullptr) ==
-                kSqliteOk)
+            if (inApi.mPrepareV2(memory, kSchemaColumnsQuery, -1, &statement, nullptr) == kSqliteOk)
                 while (inApi.mStep(statement) == kSqliteRow)
                 {
                     const auto* table = inApi.mColumnText(statement, 0);
@@ -138,8 +137,7 @@ bool PresetBrowserModel::ResolvePresetPath(const std::string& inPath, std::strin
     }
     if (!inPath.empty() && !inQuiet)
         TLOG(kDatabaseLogCategory, eLogWarning,
-             "Preset path outside the presets root " << mDatabaseFolder
-                                                     << " refused: " << inPath);
+             "Preset path outside the presets root " << mDatabaseFolder << " refused: " << inPath);
     return false;
 }
 
@@ -194,8 +192,8 @@ void PresetBrowserModel::CheckSchema()
                 outcome = CreateOrUpgrade(mDatabase.GetApi(), inConnection, error, &code);
                 return code;
             });
-    if (foreign.empty() && (outcome == ESchemaOutcome::Unchanged ||
-                            outcome == ESchemaOutcome::Upgraded))
+    if (foreign.empty() &&
+        (outcome == ESchemaOutcome::Unchanged || outcome == ESchemaOutcome::Upgraded))
         foreign = FindForeignSchema();
     if (!foreign.empty())
     {
@@ -205,6 +203,14 @@ void PresetBrowserModel::CheckSchema()
     if (outcome != ESchemaOutcome::Failed)
     {
         mDatabase.MarkSchemaChecked();
+        return;
+    }
+    if (code == kSqliteBusy)
+    {
+        TLOG(kDatabaseLogCategory, eLogWarning,
+             "Preset database " << mDatabasePath
+                                << " is locked: its schema is checked once it "
+                                   "is free");
         return;
     }
     TLOG(kDatabaseLogCategory, eLogError,
@@ -238,8 +244,7 @@ std::string PresetBrowserModel::FindForeignSchema()
     // Unread (locked, damaged): the schema routine says what it is.
     if (read != kSqliteOk)
         return {};
-    const std::set<std::pair<std::string, std::string>>& own =
-        OwnSchemaColumns(mDatabase.GetApi());
+    const std::set<std::pair<std::string, std::string>>& own = OwnSchemaColumns(mDatabase.GetApi());
     if (tables.empty() || own.empty())
         return {};
     const auto isOwnTable = [&](const std::string& inTable)

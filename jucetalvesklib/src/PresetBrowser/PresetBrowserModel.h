@@ -11,8 +11,8 @@
 // connection) through the record, lookup and tag operations; the browsing fields carry no lock.
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>

@@ -26,6 +26,7 @@ namespace
 {
 namespace fs = std::filesystem;
 using PresetDatabaseSchema::kDBUpdateKey;
+using PresetDatabaseSchema::kSqliteOk;
 using PresetDatabaseSchema::kUpdateCounterKey;
 
 constexpr const char* kPresetLogCategory = "preset";
@@ -292,15 +293,19 @@ void PresetBrowserController::EndPopulation(bool inFinished)
 {
     PresetBrowserModel& model = *mModel;
     mOwnPopulationRunning = false;
+    int32_t ended = kSqliteOk;
     if (inFinished)
-        model.SetStatus(std::string(kDBUpdateKey), "0");
+        ended = model.SetStatus(std::string(kDBUpdateKey), "0");
     else
     {
         // A host that creates an instance only to ask what it is stops it within moments.
         TLOG(kDatabaseLogCategory, eLogNotice,
              "Preset database population stopped before its end: the next instance populates");
-        model.SetStatus(std::string(kDBUpdateKey), "0", 0);
+        ended = model.SetStatus(std::string(kDBUpdateKey), "0", 0);
     }
+    // A mark left by a lock stays this instance's: its next start takes it up again.
+    if (ended == kSqliteOk)
+        mOwnsUpdateMark = false;
     model.SetStatus(std::string(kUpdateCounterKey), "0");
     model.GetDatabase().checkpoint(Database::kCheckpointPassive);
     mWaitingForUpdate = false;
@@ -605,8 +610,7 @@ void PresetBrowserController::MoveOrDropForeignRows()
     if (OwnTransactionAllowed())
         transaction.emplace(database);
     for (const auto& [key, path] : moved)
-        database.executeBound("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?",
-                              {path, key});
+        database.executeBound("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {path, key});
     model.DeletePresetRows(dropped, false);
     if (transaction)
         transaction->Commit();

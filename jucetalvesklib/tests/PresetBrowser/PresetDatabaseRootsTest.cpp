@@ -40,10 +40,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& inFolder)
     if (!fs::exists(inFolder, error))
         return files;
     for (const auto& entry : fs::recursive_directory_iterator(inFolder))
-        files[entry.path().string()] =
-            entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
-            : entry.is_regular_file() ? ReadBytes(entry.path())
-                                      : "<folder>";
+        files[entry.path().string()] = entry.is_symlink()
+                                           ? "-> " + fs::read_symlink(entry.path()).string()
+                                       : entry.is_regular_file() ? ReadBytes(entry.path())
+                                                                 : "<folder>";
     return files;
 }
 
@@ -150,8 +150,7 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
              EXPECT_FALSE(b.UpdatePresetFromInfo(info, inKey, false));
              EXPECT_FALSE(fs::exists(Product() / "User" / "Other" / "secret"));
          }},
-        {"like",
-         [&](const std::string& inKey, const std::string&)
+        {"like", [&](const std::string& inKey, const std::string&)
          { EXPECT_FALSE(b.SetFavorite(inKey, true, false, -1, true)); }},
         {"copy to a bank",
          [&](const std::string&, const std::string& inPath)
