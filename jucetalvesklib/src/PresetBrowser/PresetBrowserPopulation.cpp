@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -584,12 +585,29 @@ void PresetBrowserController::MoveOrDropForeignRows()
                          }
                          return 0;
                      });
+    // A stored path is the file's resolved one: once its folder is known to resolve to itself, a
+    // look at the file alone says whether it still does (a library costs a look a file).
+    std::unordered_map<std::string, bool> folders;
+    const auto isResolvedInside = [&](const std::string& inPath)
+    {
+        const size_t slash = inPath.rfind('/');
+        if (slash == std::string::npos || !model.IsInPresetFolders(inPath))
+            return false;
+        const std::string name = inPath.substr(slash + 1);
+        if (name == "." || name == "..")
+            return false;
+        const auto [folder, added] = folders.try_emplace(inPath.substr(0, slash), false);
+        if (added)
+            folder->second = MakeComparablePath(folder->first, true) == folder->first;
+        std::error_code error;
+        return folder->second && !fs::is_symlink(fs::symlink_status(inPath, error));
+    };
     std::vector<std::pair<int64_t, std::string>> moved;
     std::vector<int64_t> dropped;
     for (const auto& [key, path] : rows)
     {
         std::string resolved;
-        if (model.ResolvePresetPath(path, resolved, true))
+        if (isResolvedInside(path) || model.ResolvePresetPath(path, resolved, true))
             continue;
         // A database carried over from another root (a copy, a restored backup): its row follows
         // the same file below this root, favourite, tags and playlist entries with it. The
