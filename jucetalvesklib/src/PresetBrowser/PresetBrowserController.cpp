@@ -804,7 +804,10 @@ bool PresetBrowserController::IsPlaylistActive() const
 
 std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
 {
-    return mPlaylists ? mPlaylists->GetEntryPath(inIndex) : std::string();
+    // The entry's path comes from its row: a save writes through it only inside the root.
+    const std::string path = mPlaylists ? mPlaylists->GetEntryPath(inIndex) : std::string();
+    std::string resolved;
+    return path.empty() || !mModel->ResolvePresetPath(path, resolved) ? std::string() : path;
 }
 
 std::string PresetBrowserController::GetCurrentPlaylistEntryName() const

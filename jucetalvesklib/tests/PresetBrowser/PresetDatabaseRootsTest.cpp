@@ -190,6 +190,22 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
         }
 }
 
+// A playlist entry's path comes from its row too: a save of a playlist preset writes through it
+// only inside the root.
+TEST_F(PresetDatabaseRootsTest, APlaylistEntryOutsideTheRootOffersNoPathToWriteTo)
+{
+    auto playlists = std::make_unique<::Talvesk::Test::FakePlaylists>();
+    const std::string inside = MakeComparablePath(
+        Product() / "Playlists" / "Live" / "Song" / "0123-4567-89ab-cdef" / "Lead", true);
+    playlists->mItems = {{"Lead", false, inside},
+                         {"Secret", false, MakeComparablePath(Outside() / "secret", true)},
+                         {"Up", false, inside + "/../../../../../../../Elsewhere/secret"}};
+    mController->SetPlaylists(std::move(playlists));
+    EXPECT_EQ(mController->GetPlaylistEntryPath(0), inside);
+    EXPECT_EQ(mController->GetPlaylistEntryPath(1), "");
+    EXPECT_EQ(mController->GetPlaylistEntryPath(2), "");
+}
+
 // A database carried over from another presets root, copied beside it or moved: its rows follow
 // the same files below this root (with what the user kept on them), rows whose file this root
 // lacks go, and a bank delete here leaves the other root's files alone.

@@ -17,15 +17,6 @@ namespace
 class PresetDatabaseRepairTest : public PlaylistFixture
 {
 protected:
-    TagEntry Entry(const std::string& inName)
-    {
-        mTags->SetEditMode(true);
-        mTags->Reload();
-        const TagEntry entry = mTags->GetEntries().at(*mTags->IndexOf(inName));
-        mTags->SetEditMode(false);
-        mTags->Reload();
-        return entry;
-    }
     // The files beside "db.db3" that hold what was set aside.
     std::vector<fs::path> SetAside() const
     {
@@ -70,7 +61,7 @@ TEST_F(PresetDatabaseRepairTest, ADatabaseThatIsNotOursIsSetAsideAndBuiltFromThe
     const std::string lead = WritePreset("Lead");
     WritePreset("Warm", true);
     Populate();
-    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, Entry("Green")));
+    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Green")));
     std::string name = "Live";
     std::string error;
     ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, true, Dragged({lead})));

@@ -20,15 +20,6 @@ protected:
             names.push_back(entry.name);
         return names;
     }
-    TagEntry Entry(const std::string& inName)
-    {
-        mTags->SetEditMode(true);
-        mTags->Reload();
-        const TagEntry entry = mTags->GetEntries().at(*mTags->IndexOf(inName));
-        mTags->SetEditMode(false);
-        mTags->Reload();
-        return entry;
-    }
 };
 
 TEST_F(TagsModelTest, ListsTheMenuTagsOrEveryTagInEditMode)
@@ -62,14 +53,14 @@ TEST_F(TagsModelTest, EditsSaveTheTagAndRefreshWhatShowsIt)
     mTags->SetView(&view);
     int favorites = 0;
     mTags->SetFavoritesRebuild([&] { ++favorites; });
-    const TagEntry green = Entry("Green");
+    const TagEntry green = TagNamed("Green");
     ASSERT_TRUE(mTags->AddPresetsToTag({pad, lead}, green));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(view.mCalls, (std::vector<bool>{true})) << "a hidden tag that shows: rebuilt";
     EXPECT_EQ(favorites, 1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Red", "Orange", "Yellow", "Green"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 2);
-    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, Entry("Red")));
+    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Red")));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(view.mCalls.size(), 1u) << "a tag already shown: no rebuild";
     ASSERT_TRUE(mTags->RemovePresetsFromTag({pad}, green));
