@@ -206,6 +206,50 @@ TEST_F(PresetDatabaseLockTest, WritesMetByALockLandInTheirOrderOnceItEnds)
     EXPECT_EQ(log.Matching("waits for the preset database").size(), 3u);
 }
 
+// A function table whose statements answer busy while the test says the file is locked, as
+// SQLite does when another program keeps readers out.
+std::atomic<bool> gReadersShutOut{false};
+
+int ShutOutExec(sqlite3* inDb, const char* inSql, int (*inCallback)(void*, int, char**, char**),
+                void* inContext, char** outError)
+{
+    if (gReadersShutOut)
+        return 5;
+    return ::Talvesk::Test::SystemSqliteApi().mExec(inDb, inSql, inCallback, inContext, outError);
+}
+
+int ShutOutStep(sqlite3_stmt* inStatement)
+{
+    if (gReadersShutOut)
+        return 5;
+    return ::Talvesk::Test::SystemSqliteApi().mStep(inStatement);
+}
+
+// While the database cannot be read the result list shows what it showed.
+TEST_F(PresetDatabaseLockTest, TheListKeepsWhatItShowedWhileTheDatabaseCannotBeRead)
+{
+    const auto library = Generate(8);
+    PresetDatabaseSchema::SqliteApi api = ::Talvesk::Test::SystemSqliteApi();
+    api.mExec = &ShutOutExec;
+    api.mStep = &ShutOutStep;
+    fs::create_directories(Root());
+    PresetBrowserController controller(DatabasePath(), {"Kelvane V"}, mManager, api);
+    controller.Init(false);
+    controller.RefreshPresetList(true, true);
+    const size_t listed = controller.GetModel().GetResults().size();
+    ASSERT_GT(listed, 0u);
+
+    gReadersShutOut = true;
+    EXPECT_EQ(controller.GetModel().GetDatabase().execute("SELECT 1"), 5);
+    ASSERT_TRUE(controller.GetModel().GetDatabase().IsLocked());
+    controller.RefreshPresetList(true, true);
+    EXPECT_EQ(controller.GetModel().GetResults().size(), listed);
+    gReadersShutOut = false;
+    controller.RefreshPresetList(true, true);
+    EXPECT_EQ(controller.GetModel().GetResults().size(), listed);
+    controller.StopPopulationAndWait();
+}
+
 // The hooks of a population that another program's lock meets once it has begun.
 class LockingHooks : public IPopulationHooks
 {
