@@ -89,8 +89,8 @@ public:
     static constexpr std::chrono::milliseconds kRetryPause{50};
     // The longest one statement waits for another connection's lock.
     static constexpr std::chrono::milliseconds kLockWait{1000};
-    // Opening a path that holds something other than a regular file.
-    static constexpr int32_t kNotAFile = 14;
+    // Opening a path that holds something other than a regular file (no code of SQLite's).
+    static constexpr int32_t kNotAFile = 57006;
     static constexpr int kCheckpointPassive = 0;
     static constexpr int kCheckpointFull = 1;
 

@@ -52,10 +52,10 @@ std::string MoveAside(const std::string& inPath)
     if (inPath.empty() || !fs::exists(fs::symlink_status(inPath, error)))
         return {};
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    std::tm local{};
+    localtime_r(&now, &local);
     char stamp[32] = {};
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
     const std::string base = inPath + ".damaged-" + stamp;
     std::string aside = base;
     for (int n = 2; fs::exists(fs::symlink_status(aside, error)); ++n)
@@ -149,6 +149,7 @@ void PresetBrowserController::OpenModel(
                                         << "): it was moved to " << aside
                                         << " and a new one is built from the preset files");
             mDatabaseExisted = false;
+            mDatabaseRebuilt = true;
             unusable = TryOpenModel(inOpen);
         }
         if (!unusable.empty())

@@ -245,7 +245,8 @@ public:
 
     // --- State the controller core and the population share -------------------------------------
     // The database file existed before this instance opened it.
-    void SetDatabaseExisted(bool inExisted) { mDatabaseExisted = inExisted; }
+    // A file set aside and built anew did not exist as far as the population goes.
+    void SetDatabaseExisted(bool inExisted) { mDatabaseExisted = inExisted && !mDatabaseRebuilt; }
     bool DidDatabaseExist() const { return mDatabaseExisted; }
     bool IsPopulating() const { return mPopulating.load(); }
     bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
@@ -733,6 +734,7 @@ private:
     std::vector<std::string> mInstrumentNames;
     std::string mDatabaseError;
     bool mDatabaseExisted = true;
+    bool mDatabaseRebuilt = false;
     std::unique_ptr<PresetBrowserModel> mModel;
     // The presets' keys for the matching names; one per model, as its database.
     std::unique_ptr<PresetKeyCache> mKeyCache;

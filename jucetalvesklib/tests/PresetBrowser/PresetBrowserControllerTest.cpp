@@ -141,6 +141,8 @@ TEST(PresetBrowserController, AFileThatIsNoDatabaseIsMovedAsideAndANewOneBuilt)
     ::Talvesk::Test::LogCapture log;
     PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
     EXPECT_TRUE(browser.IsDatabaseOpen()) << browser.GetDatabaseError();
+    // The plug-in says whether the file was there before; a file built anew was not.
+    browser.SetDatabaseExisted(true);
     EXPECT_FALSE(browser.DidDatabaseExist());
     EXPECT_FALSE(browser.BankNameExists("Factory"));
     browser.Init(false);
