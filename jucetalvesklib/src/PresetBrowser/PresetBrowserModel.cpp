@@ -192,8 +192,8 @@ void PresetBrowserModel::CheckSchema()
                 outcome = CreateOrUpgrade(mDatabase.GetApi(), inConnection, error, &code);
                 return code;
             });
-    if (foreign.empty() &&
-        (outcome == ESchemaOutcome::Unchanged || outcome == ESchemaOutcome::Upgraded))
+    // An upgraded file is read again at the version that holds it to every table of this one.
+    if (foreign.empty() && outcome == ESchemaOutcome::Upgraded)
         foreign = FindForeignSchema();
     if (!foreign.empty())
     {

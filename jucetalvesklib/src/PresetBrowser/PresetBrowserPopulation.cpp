@@ -585,8 +585,8 @@ void PresetBrowserController::MoveOrDropForeignRows()
                          }
                          return 0;
                      });
-    // A stored path is the file's resolved one: once its folder is known to resolve to itself, a
-    // look at the file alone says whether it still does (a library costs a look a file).
+    // A stored path is its file's resolved one: once its folder is known to resolve to itself, a
+    // look at the file alone says whether the path still does (one look at each file).
     std::unordered_map<std::string, bool> folders;
     const auto isResolvedInside = [&](const std::string& inPath)
     {

@@ -167,6 +167,7 @@ TEST_F(PresetDatabaseLockTest, WritesMetByALockLandInTheirOrderOnceItEnds)
 {
     WriteUserPreset("Liked");
     WriteUserPreset("Deleted");
+    WriteUserPreset("Edited");
     auto controller = MakeController();
     controller->Init(false);
     VirtualClock clock;
@@ -185,25 +186,32 @@ TEST_F(PresetDatabaseLockTest, WritesMetByALockLandInTheirOrderOnceItEnds)
     EXPECT_FALSE(fs::exists(PathOf("Deleted"))) << "the file goes at once";
     const PresetData saved = WriteUserPreset("Saved");
     controller->UpdateDatabaseEntry(saved.mId, PathOf("Saved"), false, true);
-    EXPECT_EQ(controller->CountDeferredWrites(), 3u);
+    const std::string edited = KeyOf(*controller, PathOf("Edited"));
+    PresetSaveInfo edit = LoadPresetSaveInfo(database, {edited});
+    edit.mName = "Renamed";
+    EXPECT_TRUE(controller->UpdatePresetFromInfo(edit, edited, false));
+    EXPECT_TRUE(fs::exists(PathOf("Renamed"))) << "the file is renamed at once";
+    EXPECT_EQ(controller->CountDeferredWrites(), 4u);
     controller->RetryDeferredWrites();
     controller->RetryDeferredWrites();
-    EXPECT_EQ(controller->CountDeferredWrites(), 3u);
-    EXPECT_EQ(log.Matching("waits for the preset database").size(), 3u);
+    EXPECT_EQ(controller->CountDeferredWrites(), 4u);
+    EXPECT_EQ(log.Matching("waits for the preset database").size(), 4u);
     EXPECT_EQ(database.queryText("SELECT favorite FROM Preset_Id WHERE key_id = " + liked), "0");
 
     ASSERT_EQ(holder.execute("ROLLBACK"), 0);
     controller->RetryDeferredWrites();
     EXPECT_EQ(controller->CountDeferredWrites(), 0u);
     const auto landed = log.Matching("written to the preset database");
-    ASSERT_EQ(landed.size(), 3u);
+    ASSERT_EQ(landed.size(), 4u);
     EXPECT_NE(landed[0].find("The like of preset"), std::string::npos);
     EXPECT_NE(landed[1].find("The removal of preset"), std::string::npos);
     EXPECT_NE(landed[2].find("The save of preset"), std::string::npos);
+    EXPECT_NE(landed[3].find("The edit of preset"), std::string::npos);
     EXPECT_EQ(database.queryText("SELECT favorite FROM Preset_Id WHERE key_id = " + liked), "1");
+    EXPECT_EQ(KeyOf(*controller, PathOf("Renamed")), edited);
     EXPECT_EQ(KeyOf(*controller, PathOf("Deleted")), "");
     EXPECT_FALSE(KeyOf(*controller, PathOf("Saved")).empty());
-    EXPECT_EQ(log.Matching("waits for the preset database").size(), 3u);
+    EXPECT_EQ(log.Matching("waits for the preset database").size(), 4u);
 }
 
 // A function table whose statements answer busy while the test says the file is locked, as
