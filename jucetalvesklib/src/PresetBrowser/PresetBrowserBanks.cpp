@@ -134,7 +134,8 @@ bool PresetBrowserController::CreateUserBank(const std::string& inName, std::str
              "Cannot create bank folder " << folder.string() << ": " << error.message());
         return false;
     }
-    mModel->GetOrInsertPack(inName, false);
+    WriteOrDefer("The new bank " + inName,
+                 [this, inName] { mModel->GetOrInsertPack(inName, false); });
     UpdateSmartFilledControllers(true);
     RefreshActiveFilters();
     RefreshPresetList(true, true);
@@ -159,8 +160,9 @@ bool PresetBrowserController::WritePresetToBank(PresetData inPreset, const std::
     fs::create_directories(path.parent_path(), error);
     if (fs::exists(path, error) || !PresetData::WritePresetFile(path.string(), inPreset))
         return false;
-    mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true),
-                              static_cast<uint64_t>(NowSeconds()));
+    const uint64_t saved = static_cast<uint64_t>(NowSeconds());
+    WriteOrDefer("The copy of preset " + id.mName + " into bank " + inBank, [this, id, path, saved]
+                 { mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true), saved); });
     return true;
 }
 
@@ -309,6 +311,9 @@ void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
     if (root.empty() || !IsSingleFileNameComponent(inOld) || !IsSingleFileNameComponent(inNew))
         return;
     const std::string images = GetPacksImageFolder();
+    // The rows and tag files follow the files once these moved (later, when a lock keeps them
+    // from the database).
+    std::vector<std::pair<std::string, std::string>> moves;
     for (const PresetDataId& preset : GetPresetsByTypesAndPacks(2, inOld, 1, "", 105, "", {}, true))
     {
         fs::path oldFolder;
@@ -335,12 +340,20 @@ void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
         // The file's bank follows its folder.
         PresetData content;
         PresetData::ReadPresetFile(newPath, content, kReadCheckAgainstFileSystem);
-        mModel->UpdatePresetFilePath(oldPath, newPath);
-        if (mPlaylists)
-            for (const std::string& tag : mModel->GetPresetTags(newPath))
-                mPlaylists->ReplacePresetPathInTag(tag, oldPath, newPath);
+        moves.emplace_back(oldPath, newPath);
     }
-    mModel->RenamePack(inOld, inNew);
+    WriteOrDefer("The rename of bank " + inOld + " to " + inNew,
+                 [this, moves, inOld, inNew]
+                 {
+                     for (const auto& [oldPath, newPath] : moves)
+                     {
+                         mModel->UpdatePresetFilePath(oldPath, newPath);
+                         if (mPlaylists)
+                             for (const std::string& tag : mModel->GetPresetTags(newPath))
+                                 mPlaylists->ReplacePresetPathInTag(tag, oldPath, newPath);
+                     }
+                     mModel->RenamePack(inOld, inNew);
+                 });
     // What is left in the old folder of the product (files the database does not know) moves
     // too; the old folder goes once it is empty.
     fs::path oldFolder;
