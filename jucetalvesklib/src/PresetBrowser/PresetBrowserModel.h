@@ -278,6 +278,8 @@ public:
         bool mReplaceMetadata = false;
         std::map<std::string, std::string> mMetadata;
     };
+    // The instrument, part, part variation and version fields of ioUpdate from inId.
+    void SetInstrumentFields(PresetRowUpdate& ioUpdate, const PresetDataId& inId);
     void UpdatePresetId(int64_t inPresetKey, uint64_t inTimeLastSave,
                         const PresetRowUpdate& inUpdate);
     void ReplacePresetMetadata(int64_t inPresetKey,

@@ -776,16 +776,7 @@ void PresetBrowserController::updatePresetFromFile(const PresetDataId& inId,
         update.mComment = inId.mComment;
         update.mMode = std::to_string(inId.mMode);
         update.mHidden = inHidden;
-        update.mInstrument = inId.mInstrumentId;
-        update.mInstrumentPart1 = inId.mInstrumentPart1;
-        update.mInstrumentPart2 = inId.mInstrumentPart2;
-        update.mVariationPart1 =
-            model.GetVariationKey(inId.mInstrumentPart1VariationIdx, inId.mInstrumentPart1, false);
-        update.mVariationPart2 =
-            model.GetVariationKey(inId.mInstrumentPart2VariationIdx, inId.mInstrumentPart2, false);
-        update.mVersion = inId.mInstrumentVersion;
-        update.mVersionPart1 = inId.mInstVersionPart1;
-        update.mVersionPart2 = inId.mInstVersionPart2;
+        model.SetInstrumentFields(update, inId);
         update.mReplaceMetadata = true;
         update.mMetadata = inId.mMetadata;
         model.UpdatePresetId(key, inTimeLastSave, update);

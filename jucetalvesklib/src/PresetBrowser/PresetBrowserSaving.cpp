@@ -399,16 +399,7 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetSaveInfo& inInfo,
             update.mName = newName;
             update.mFilePath = target.string();
             update.mHidden = id.mPlaylistPreset != 0;
-            update.mInstrument = id.mInstrumentId;
-            update.mInstrumentPart1 = id.mInstrumentPart1;
-            update.mInstrumentPart2 = id.mInstrumentPart2;
-            update.mVariationPart1 =
-                rows.GetVariationKey(id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
-            update.mVariationPart2 =
-                rows.GetVariationKey(id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
-            update.mVersion = id.mInstrumentVersion;
-            update.mVersionPart1 = id.mInstVersionPart1;
-            update.mVersionPart2 = id.mInstVersionPart2;
+            rows.SetInstrumentFields(update, id);
             rows.UpdatePresetId(key, LastWriteSecondsOr(target, id.mTimeLastSave), update);
             // Every change of the file's path is followed by the tag files that name it.
             if (oldComparable != newComparable && mPlaylists)
