@@ -176,7 +176,7 @@ bool SqliteApi::IsComplete() const
     return mOpenV2 && mCloseV2 && mExec && mPrepareV2 && mStep && mReset && mFinalize &&
            mBindText && mBindInt64 && mColumnCount && mColumnType && mColumnInt64 && mColumnText &&
            mErrcode && mErrmsg && mBusyTimeout && mWalCheckpointV2 && mBindNull && mColumnName &&
-           mFree && mTotalChanges;
+           mFree && mTotalChanges && mBusyHandler;
 }
 
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing)
@@ -215,6 +215,7 @@ bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::strin
     bind(api.mColumnName, "sqlite3_column_name");
     bind(api.mFree, "sqlite3_free");
     bind(api.mTotalChanges, "sqlite3_total_changes");
+    bind(api.mBusyHandler, "sqlite3_busy_handler");
     if (complete)
         outApi = api;
     return complete;
@@ -440,29 +441,41 @@ bool ReadWork(const SqliteApi& inApi, sqlite3* inDb, EWork& outWork, std::string
 }
 } // namespace
 
-ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::string& outError)
+ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::string& outError,
+                               int* outCode)
 {
     outError.clear();
+    if (outCode)
+        *outCode = kSqliteOk;
     if (!inApi.IsComplete() || !inDb)
     {
         outError = "The SQLite library is not bound or the database is not open";
+        if (outCode)
+            *outCode = kSqliteError;
         return ESchemaOutcome::Failed;
     }
+    // The code of the statement that failed, read before a rollback replaces it.
+    const auto failed = [&](bool inRollBack)
+    {
+        if (outCode)
+            *outCode = inApi.mErrcode(inDb);
+        if (inRollBack)
+            RollBack(inApi, inDb);
+        return ESchemaOutcome::Failed;
+    };
     // The common case reads only, so a file another instance is filling opens without waiting.
     EWork work = EWork::None;
     if (!ReadWork(inApi, inDb, work, outError))
-        return ESchemaOutcome::Failed;
+        return failed(false);
     if (work == EWork::None)
         return ESchemaOutcome::Unchanged;
 
     // Decide again under the write lock: another instance may have done the work meanwhile.
     // Dropping and creating share one transaction, so a failure keeps the file as it was.
-    if (!Execute(inApi, inDb, "BEGIN IMMEDIATE", outError) ||
-        !ReadWork(inApi, inDb, work, outError))
-    {
-        RollBack(inApi, inDb);
-        return ESchemaOutcome::Failed;
-    }
+    if (!Execute(inApi, inDb, "BEGIN IMMEDIATE", outError))
+        return failed(false);
+    if (!ReadWork(inApi, inDb, work, outError))
+        return failed(true);
     if (work == EWork::None)
     {
         RollBack(inApi, inDb);
@@ -475,14 +488,12 @@ ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::strin
     if (!done)
     {
         TLOG(kLogCategory, eLogError, "Database schema not created: " << outError);
-        RollBack(inApi, inDb);
-        return ESchemaOutcome::Failed;
+        return failed(true);
     }
     if (!Execute(inApi, inDb, "COMMIT", outError))
     {
         TLOG(kLogCategory, eLogError, "Tables not created correctly :(");
-        RollBack(inApi, inDb);
-        return ESchemaOutcome::Failed;
+        return failed(true);
     }
     if (work == EWork::Upgrade)
     {

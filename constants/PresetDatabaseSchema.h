@@ -49,6 +49,7 @@ struct SqliteApi
     const char* (*mColumnName)(sqlite3_stmt* inStatement, int inColumn) = nullptr;
     void (*mFree)(void* inMemory) = nullptr;
     int (*mTotalChanges)(sqlite3* inDb) = nullptr;
+    int (*mBusyHandler)(sqlite3* inDb, int (*inHandler)(void*, int), void* inContext) = nullptr;
 
     // Every pointer is set.
     bool IsComplete() const;
@@ -144,5 +145,8 @@ enum class ESchemaOutcome
 // decides again under the lock, stops at the first failing statement and rolls back, so a file
 // is either as it was or complete at the current version. Call on the thread that owns the
 // connection.
-ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::string& outError);
+// outCode, when given, receives the SQLite code of the failing statement (0 when none failed):
+// a busy file is not a damaged one.
+ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::string& outError,
+                               int* outCode = nullptr);
 } // namespace Talvesk::PresetDatabaseSchema

@@ -35,6 +35,7 @@ inline PresetDatabaseSchema::SqliteApi LinkedSqliteApi()
     api.mColumnName = &sqlite3_column_name;
     api.mFree = &sqlite3_free;
     api.mTotalChanges = &sqlite3_total_changes;
+    api.mBusyHandler = &sqlite3_busy_handler;
     return api;
 }
 

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <unordered_set>
 
@@ -263,6 +265,56 @@ bool IsEmptyTail(const char* inTail, const char* inEnd)
     return true;
 }
 
+// The wait of the statement the calling thread runs, which SQLite's busy handler reads: a lock
+// of another connection is waited for until the deadline, never past it.
+struct ThreadWait
+{
+    bool mActive = false;
+    std::chrono::steady_clock::time_point mDeadline;
+    const Database::WaitClock* mClock = nullptr;
+};
+thread_local ThreadWait tWait;
+// Statements of this thread that ended busy.
+thread_local uint64_t tBusyResults = 0;
+
+std::chrono::steady_clock::time_point ClockNow(const Database::WaitClock* inClock)
+{
+    return inClock && inClock->mNow ? inClock->mNow() : std::chrono::steady_clock::now();
+}
+
+void ClockSleep(const Database::WaitClock* inClock, std::chrono::milliseconds inPause)
+{
+    if (inClock && inClock->mSleep)
+        inClock->mSleep(inPause);
+    else
+        std::this_thread::sleep_for(inPause);
+}
+
+// SQLite's busy handler of every connection opened here: short sleeps while the thread's
+// deadline is ahead, then busy.
+int WaitWhileLocked(void* /*inContext*/, int inCount)
+{
+    const ThreadWait& wait = tWait;
+    if (!wait.mActive)
+        return 0;
+    const auto now = ClockNow(wait.mClock);
+    if (now >= wait.mDeadline)
+        return 0;
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25};
+    constexpr int kLastStep = static_cast<int>(std::size(kStepsMs)) - 1;
+    const auto step = std::chrono::milliseconds(kStepsMs[std::clamp(inCount, 0, kLastStep)]);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.mDeadline - now);
+    ClockSleep(wait.mClock, std::min(step, left));
+    return 1;
+}
+
+// Whether a statement text begins a transaction (which takes the write lock here).
+bool BeginsTransaction(std::string_view inSql)
+{
+    const size_t start = inSql.find_first_not_of(" \t\r\n");
+    return start != std::string_view::npos && inSql.substr(start, 5) == "BEGIN";
+}
+
 // The SQLite library each list of candidates loaded and bound, for as long as a database holds
 // it: a later instance takes it instead of loading and binding every function again.
 struct BoundLibrary
@@ -322,6 +374,24 @@ std::unordered_set<sqlite3*>& Transactions()
     return marks;
 }
 } // namespace
+
+// The wait of the statements the calling thread runs while it lives; nested ones give the outer
+// wait back.
+class Database::WaitScope
+{
+public:
+    WaitScope(std::chrono::steady_clock::time_point inDeadline, const WaitClock* inClock)
+        : mOuter(tWait)
+    {
+        tWait = {true, inDeadline, inClock};
+    }
+    ~WaitScope() { tWait = mOuter; }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    ThreadWait mOuter;
+};
 
 int ReadTextCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)
 {
@@ -464,6 +534,16 @@ void Database::openDatabase()
     const fs::path file(mPath);
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), error);
+    // Opening a pipe or a device could block the thread for ever, and a link to nothing would
+    // create a file wherever it points: only a regular file, or nothing, is opened.
+    const fs::file_status own = fs::symlink_status(file, error);
+    if (!error && fs::exists(own))
+    {
+        const fs::file_status target = fs::status(file, error);
+        if (error || !fs::is_regular_file(target))
+            throw DatabaseError(kNotAFile, "Failed to open/create database : " + mPath +
+                                               " : not a regular file");
+    }
     // Only the plug-in's own loading shares; a table bound by the caller (tests, fakes) keeps a
     // connection of its own.
     const bool shared = mSharedSQLite && mSharedSQLite->IsLoaded();
@@ -500,7 +580,8 @@ void Database::openConnection(const std::string& inPath, sqlite3*& outConnection
         throw DatabaseError(code, message);
     }
     mBusyTimeout = inTimeoutMs;
-    mApi.mBusyTimeout(outConnection, inTimeoutMs);
+    // Waits go by the statement's deadline, never by a fixed timeout per call.
+    mApi.mBusyHandler(outConnection, &WaitWhileLocked, nullptr);
 }
 
 void Database::openThreadConnection()
@@ -530,6 +611,7 @@ void Database::closeThreadConnection()
         return;
     if (entry->second && mLoaded)
         mApi.mCloseV2(entry->second);
+    mLockedConnections.erase(entry->second);
     mThreadConnections.erase(entry);
 }
 
@@ -543,6 +625,100 @@ sqlite3* Database::getConnection()
 void Database::SetRetryPause(std::function<void(std::chrono::milliseconds)> inPause)
 {
     mRetryPause = std::move(inPause);
+}
+
+void Database::SetWaitClock(WaitClock inClock)
+{
+    mWaitClock = std::move(inClock);
+}
+
+// --- Locks of other connections --------------------------------------------------------------
+
+std::chrono::steady_clock::time_point Database::Now() const
+{
+    return ClockNow(&mWaitClock);
+}
+
+bool Database::IsConnectionLocked(sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    return mLockedConnections.count(inConnection) != 0;
+}
+
+std::chrono::steady_clock::time_point Database::WaitDeadline(bool inLocked) const
+{
+    const auto now = Now();
+    return inLocked ? now : now + kLockWait;
+}
+
+void Database::NoteResult(sqlite3* inConnection, bool inWasLocked, int32_t inResult, bool inWrote)
+{
+    if (inResult == kSqliteBusy)
+    {
+        ++tBusyResults;
+        if (inWasLocked || inConnection == nullptr)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mConnectionsMutex);
+            if (!mLockedConnections.insert(inConnection).second)
+                return;
+        }
+        TLOG(kDatabaseLogCategory, eLogWarning,
+             "The preset database " << mPath
+                                    << " is locked by another program: its statements answer "
+                                       "at once until it is free, writes wait");
+        return;
+    }
+    if (!inWasLocked || !inWrote)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        if (mLockedConnections.erase(inConnection) == 0)
+            return;
+    }
+    TLOG(kDatabaseLogCategory, eLogNotice, "The preset database " << mPath << " is free again");
+}
+
+bool Database::IsLocked()
+{
+    return mLoaded && IsConnectionLocked(getConnection());
+}
+
+uint64_t Database::BusyResultsOfThisThread()
+{
+    return tBusyResults;
+}
+
+bool Database::ProbeLock()
+{
+    if (!IsLocked())
+        return true;
+    sqlite3* connection = getConnection();
+    // Inside a transaction of a caller's: not now.
+    if (!MarkInTransaction(connection))
+        return false;
+    const bool free = execute("BEGIN IMMEDIATE") == kSqliteOk;
+    if (free)
+        execute("ROLLBACK");
+    UnmarkInTransaction(connection);
+    return free;
+}
+
+int32_t Database::RunOnConnection(const std::function<int32_t(sqlite3*)>& inWork)
+{
+    if (!mLoaded)
+        return kNotLoaded;
+    sqlite3* connection = getConnection();
+    const bool locked = IsConnectionLocked(connection);
+    const int changes = locked && connection ? mApi.mTotalChanges(connection) : 0;
+    int32_t result = kSqliteOk;
+    {
+        WaitScope wait(WaitDeadline(locked), &mWaitClock);
+        result = inWork(connection);
+    }
+    NoteResult(connection, locked, result,
+               result == kSqliteOk && connection && mApi.mTotalChanges(connection) != changes);
+    return result;
 }
 
 // --- Statements ------------------------------------------------------------------------------
@@ -590,19 +766,30 @@ int32_t Database::Run(std::string_view inSql, const SqlParams* inParams, RowCall
     int32_t result = kSqliteOk;
     std::string message;
     bool threw = false;
-    for (int32_t attempt = 0;; ++attempt)
+    sqlite3* connection = getConnection();
+    // A connection that met a lock neither waits nor retries until a write goes through.
+    const bool locked = IsConnectionLocked(connection);
+    const int changes = locked && connection ? mApi.mTotalChanges(connection) : 0;
     {
-        bool delivered = false;
-        message.clear();
-        result = RunOnce(getConnection(), inSql, inParams, inCallback, inContext, delivered,
-                         message, threw);
-        if (result != kSqliteBusy || delivered || attempt >= kBusyRetries)
-            break;
-        if (mRetryPause)
-            mRetryPause(kRetryPause);
-        else
-            std::this_thread::sleep_for(kRetryPause);
+        WaitScope wait(WaitDeadline(locked), &mWaitClock);
+        for (int32_t attempt = 0;; ++attempt)
+        {
+            bool delivered = false;
+            message.clear();
+            result = RunOnce(connection, inSql, inParams, inCallback, inContext, delivered, message,
+                             threw);
+            if (result != kSqliteBusy || delivered || locked || attempt >= kBusyRetries)
+                break;
+            if (mRetryPause)
+                mRetryPause(kRetryPause);
+            else
+                ClockSleep(&mWaitClock, kRetryPause);
+            connection = getConnection();
+        }
     }
+    const bool wrote = result == kSqliteOk && locked && connection &&
+                       (BeginsTransaction(inSql) || mApi.mTotalChanges(connection) != changes);
+    NoteResult(connection, locked, result, wrote);
     if (threw)
     {
         TLOG(kDatabaseLogCategory, eLogNotice, "[execute] PREVIOUS CMD THROW");
@@ -610,10 +797,14 @@ int32_t Database::Run(std::string_view inSql, const SqlParams* inParams, RowCall
         message.clear();
     }
     if (result != kSqliteOk)
-        TLOG(kDatabaseLogCategory, eLogError,
+    {
+        // While a lock lasts its busy answers were announced once.
+        const auto level = result == kSqliteBusy && locked ? eLogDebug : eLogError;
+        TLOG(kDatabaseLogCategory, level,
              "[execute] query failed with error code "
                  << result << " (" << (message.empty() ? "Unknown sqlite error" : message)
                  << "): " << inSql);
+    }
     return result;
 }
 
@@ -786,7 +977,11 @@ void Database::checkpoint(int inMode)
     if (!mLoaded)
         return;
     if (sqlite3* connection = getConnection())
+    {
+        // A checkpoint waits for writers and readers as a statement does, never longer.
+        WaitScope wait(WaitDeadline(IsConnectionLocked(connection)), &mWaitClock);
         mApi.mWalCheckpointV2(connection, nullptr, inMode, nullptr, nullptr);
+    }
 }
 
 bool Database::IsSchemaChecked()

@@ -7,9 +7,16 @@
 // worker that writes for long (the population) opens its own connection, so that its write
 // transactions and the browser's reads proceed side by side under the WAL journal. Databases
 // that load the library themselves (the plug-in's) and open the same file on the same thread
-// share that main connection, with its schema read once; its transaction mark is theirs too. A busy
-// database is waited for (SQLite's busy timeout, then a few short retries). Statements never
-// throw; only opening the file does (DatabaseError).
+// share that main connection, with its schema read once; its transaction mark is theirs too.
+// Statements never throw; only opening the file does (DatabaseError), and a path that holds no
+// regular file (a folder, a pipe, a device) is never opened.
+//
+// A database that another connection holds locked is waited for, but never for long: one
+// statement waits at most kLockWait (with a few short retries), and once a connection met such a
+// lock its statements answer busy at once, without waiting, until a write on it goes through
+// again (or ProbeLock finds it free). A backup tool or a second host that keeps the file locked
+// thus costs the thread one wait, not one per statement; the lock is logged once, and callers
+// keep what they read before and write again later.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -20,6 +27,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "constants/PresetDatabaseSchema.h"
@@ -79,6 +87,10 @@ public:
     static constexpr int32_t kBusyTimeoutMs = 1000;
     static constexpr int32_t kBusyRetries = 3;
     static constexpr std::chrono::milliseconds kRetryPause{50};
+    // The longest one statement waits for another connection's lock.
+    static constexpr std::chrono::milliseconds kLockWait{1000};
+    // Opening a path that holds something other than a regular file (no code of SQLite's).
+    static constexpr int32_t kNotAFile = 57006;
     static constexpr int kCheckpointPassive = 0;
     static constexpr int kCheckpointFull = 1;
 
@@ -154,12 +166,33 @@ public:
     // The calling thread's connection, else the main one.
     sqlite3* getConnection();
 
+    // Whether the calling thread's connection met another connection's lock that has not been
+    // seen to end: its statements answer busy at once.
+    bool IsLocked();
+    // Whether the calling thread's connection can write, tried without waiting; a lock met
+    // before ends when it can. True when it is not locked.
+    bool ProbeLock();
+    // The statements of the calling thread that ended busy so far, in every database: a caller
+    // compares two readings to know whether its writes met a lock.
+    static uint64_t BusyResultsOfThisThread();
+    // Runs inWork on the calling thread's connection with the waits and the lock rule of a
+    // statement, for code that drives SQLite itself; inWork answers an SQLite result code.
+    int32_t RunOnConnection(const std::function<int32_t(sqlite3*)>& inWork);
+
     // Tests: replaces the pause between busy retries.
     void SetRetryPause(std::function<void(std::chrono::milliseconds)> inPause);
+    // Tests: the clock and the sleep that the waits for a lock go by.
+    struct WaitClock
+    {
+        std::function<std::chrono::steady_clock::time_point()> mNow;
+        std::function<void(std::chrono::milliseconds)> mSleep;
+    };
+    void SetWaitClock(WaitClock inClock);
 
 private:
     friend class ScopedTransaction;
     struct Attempt;
+    class WaitScope;
 
     void Bind(const PresetDatabaseSchema::SqliteApi& inApi);
     void openDatabase();
@@ -169,6 +202,13 @@ private:
     int32_t RunOnce(sqlite3* inConnection, std::string_view inSql, const SqlParams* inParams,
                     RowCallback inCallback, void* inContext, bool& outRowsDelivered,
                     std::string& outMessage, bool& outThrew);
+
+    // The lock rule around one statement on inConnection: how long it may wait, and what its
+    // result says of the lock.
+    bool IsConnectionLocked(sqlite3* inConnection);
+    std::chrono::steady_clock::time_point WaitDeadline(bool inLocked) const;
+    void NoteResult(sqlite3* inConnection, bool inWasLocked, int32_t inResult, bool inWrote);
+    std::chrono::steady_clock::time_point Now() const;
 
     // Transactions: which connections are inside one.
     bool MarkInTransaction(sqlite3* inConnection);
@@ -186,6 +226,9 @@ private:
     // The main connection is the process's shared one, which keeps its statements.
     bool mSharedMain = false;
     std::function<void(std::chrono::milliseconds)> mRetryPause;
+    WaitClock mWaitClock;
+    // Connections that met another connection's lock (guarded by mConnectionsMutex).
+    std::unordered_set<sqlite3*> mLockedConnections;
 };
 
 // A transaction for the life of a local object: rolled back unless committed. A second guard on

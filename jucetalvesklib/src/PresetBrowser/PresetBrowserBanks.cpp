@@ -134,7 +134,8 @@ bool PresetBrowserController::CreateUserBank(const std::string& inName, std::str
              "Cannot create bank folder " << folder.string() << ": " << error.message());
         return false;
     }
-    mModel->GetOrInsertPack(inName, false);
+    WriteOrDefer("The new bank " + inName,
+                 [this, inName] { mModel->GetOrInsertPack(inName, false); });
     UpdateSmartFilledControllers(true);
     RefreshActiveFilters();
     RefreshPresetList(true, true);
@@ -159,8 +160,9 @@ bool PresetBrowserController::WritePresetToBank(PresetData inPreset, const std::
     fs::create_directories(path.parent_path(), error);
     if (fs::exists(path, error) || !PresetData::WritePresetFile(path.string(), inPreset))
         return false;
-    mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true),
-                              static_cast<uint64_t>(NowSeconds()));
+    const uint64_t saved = static_cast<uint64_t>(NowSeconds());
+    WriteOrDefer("The copy of preset " + id.mName + " into bank " + inBank, [this, id, path, saved]
+                 { mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true), saved); });
     return true;
 }
 
@@ -170,7 +172,10 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& inBank,
     for (const std::string& path : inPaths)
     {
         PresetData preset;
-        if (PresetData::ReadPresetFile(path, preset, kReadCheckAgainstFileSystem | kReadMigrate))
+        std::string resolved;
+        if (mModel->ResolvePresetPath(path, resolved) &&
+            PresetData::ReadPresetFile(resolved, preset,
+                                       kReadCheckAgainstFileSystem | kReadMigrate))
             WritePresetToBank(std::move(preset), inBank);
     }
     UpdateSmartFilledControllers(true);
@@ -306,11 +311,16 @@ void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
     if (root.empty() || !IsSingleFileNameComponent(inOld) || !IsSingleFileNameComponent(inNew))
         return;
     const std::string images = GetPacksImageFolder();
+    // The rows and tag files follow the files once these moved (later, when a lock keeps them
+    // from the database).
+    std::vector<std::pair<std::string, std::string>> moves;
     for (const PresetDataId& preset : GetPresetsByTypesAndPacks(2, inOld, 1, "", 105, "", {}, true))
     {
         fs::path oldFolder;
         fs::path newFolder;
-        if (!BankFolder(preset.mInstrumentId, false, inOld, oldFolder) ||
+        // A row's name becomes a path below the bank folder: one file-name component only.
+        if (!IsSingleFileNameComponent(preset.mName) ||
+            !BankFolder(preset.mInstrumentId, false, inOld, oldFolder) ||
             !BankFolder(preset.mInstrumentId, false, inNew, newFolder))
             continue;
         std::error_code error;
@@ -330,12 +340,20 @@ void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
         // The file's bank follows its folder.
         PresetData content;
         PresetData::ReadPresetFile(newPath, content, kReadCheckAgainstFileSystem);
-        mModel->UpdatePresetFilePath(oldPath, newPath);
-        if (mPlaylists)
-            for (const std::string& tag : mModel->GetPresetTags(newPath))
-                mPlaylists->ReplacePresetPathInTag(tag, oldPath, newPath);
+        moves.emplace_back(oldPath, newPath);
     }
-    mModel->RenamePack(inOld, inNew);
+    WriteOrDefer("The rename of bank " + inOld + " to " + inNew,
+                 [this, moves, inOld, inNew]
+                 {
+                     for (const auto& [oldPath, newPath] : moves)
+                     {
+                         mModel->UpdatePresetFilePath(oldPath, newPath);
+                         if (mPlaylists)
+                             for (const std::string& tag : mModel->GetPresetTags(newPath))
+                                 mPlaylists->ReplacePresetPathInTag(tag, oldPath, newPath);
+                     }
+                     mModel->RenamePack(inOld, inNew);
+                 });
     // What is left in the old folder of the product (files the database does not know) moves
     // too; the old folder goes once it is empty.
     fs::path oldFolder;
@@ -390,7 +408,8 @@ bool PresetBrowserController::DeleteUserBank(const std::string& inName)
         TLOG("preset", eLogError,
              "Failed to delete pack:`" << inName << "` with error:`" << inError.what() << "`");
     }
-    DeleteUnusedDatabaseEntries(true);
+    WriteOrDefer("The clean-up after bank " + inName,
+                 [this] { DeleteUnusedDatabaseEntries(true); });
     UpdateSmartFilledControllers(true);
     RefreshActiveFilters();
     RefreshPresetList(true, true);
@@ -407,19 +426,60 @@ void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
         return;
     }
     const bool factoryToo = mManager.IsSoundDesignMode();
-    std::vector<std::string> instruments;
-    for (const PresetDataId& preset :
-         GetPresetsByTypesAndPacks(2, inName, factoryToo ? 2 : 1, "", 105, "", {}, true))
+    // The bank's rows in one read: a row names its file, never its name and bank, so that two
+    // rows of one name (from two roots, say) each delete what they name, checked.
+    SqlStatement query("SELECT pi.key_id, pi.file_path, pi.instrument_key FROM Preset_Id pi "
+                       "INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = ");
+    query.Bind(inName) << " AND pi.hide_in_browser = 0";
+    if (!factoryToo)
+        query << " AND p.factory = 0";
+    if (HasCurrentVariation())
+        query << " AND pi.instrument_variation_key_id = " << std::to_string(mCurrentVariationKey);
+    if (inInstrumentKey != kSolvarraInstrumentId)
     {
-        if (inInstrumentKey != kSolvarraInstrumentId && preset.mInstrumentId != inInstrumentKey)
-            continue;
+        query << " AND pi.instrument_key = ";
+        query.Bind(int64_t{inInstrumentKey});
+    }
+    struct Row
+    {
+        int64_t mKey = 0;
+        std::string mPath;
+        uint32_t mInstrument = 0;
+    };
+    std::vector<Row> rows;
+    mModel->GetDatabase().execute(query,
+                                  [&](int inColumns, char** inValues, char**)
+                                  {
+                                      Row row;
+                                      int64_t instrument = 0;
+                                      if (inColumns == 3 && inValues[1] &&
+                                          ParseKeyText(inValues[0] ? inValues[0] : "", row.mKey) &&
+                                          ParseKeyText(inValues[2] ? inValues[2] : "", instrument))
+                                      {
+                                          row.mPath = inValues[1];
+                                          row.mInstrument = static_cast<uint32_t>(instrument);
+                                          rows.push_back(std::move(row));
+                                      }
+                                      return 0;
+                                  });
+    std::vector<std::string> instruments;
+    std::vector<int64_t> gone;
+    gone.reserve(rows.size());
+    for (const Row& row : rows)
+    {
         const std::string instrument =
-            GetInstrumentFullName(static_cast<int32_t>(preset.mInstrumentId), true);
+            GetInstrumentFullName(static_cast<int32_t>(row.mInstrument), true);
         if (!HasName(instruments, instrument))
             instruments.push_back(instrument);
-        const std::string path = GetPresetFilePath(preset, true);
-        DeletePreset(mModel->GetPresetKeyFromPath(path), path);
+        // A file that stays (it could not be removed) keeps its row; a row naming a file
+        // outside the presets root goes, the file untouched.
+        bool inside = false;
+        if (RemovePresetFile(std::to_string(row.mKey), row.mPath, inside) || !inside)
+            gone.push_back(row.mKey);
     }
+    if (!gone.empty())
+        WriteOrDefer("The removal of bank " + inName + "'s presets",
+                     [this, gone] { mModel->DeletePresetRows(gone, OwnTransactionAllowed()); });
     RemoveInsideRoot(root / (inName + ".json"), root, false);
     if (const std::string images = GetPacksImageFolder(); !images.empty())
     {
@@ -438,7 +498,12 @@ void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
             RemoveInsideRoot(root / instrument / "Factory" / inName, root, false);
         RemoveInsideRoot(root / instrument / "User" / inName, root, false);
     }
-    mModel->GetDatabase().execute(SqlStatement("DELETE FROM Packs WHERE name = ").Bind(inName)
-                                  << " AND key_id NOT IN (SELECT pack FROM Preset_Id)");
+    WriteOrDefer("The removal of bank " + inName,
+                 [this, inName]
+                 {
+                     mModel->GetDatabase().execute(
+                         SqlStatement("DELETE FROM Packs WHERE name = ").Bind(inName)
+                         << " AND key_id NOT IN (SELECT pack FROM Preset_Id)");
+                 });
 }
 } // namespace Talvesk::JuceTalveskLib

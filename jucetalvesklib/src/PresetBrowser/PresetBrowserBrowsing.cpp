@@ -92,7 +92,8 @@ bool PresetBrowserController::LoadResultAt(int32_t inIndex)
     if (inIndex < 0 || inIndex >= static_cast<int32_t>(rows.size()))
         return false;
     const PresetRow row = rows[static_cast<size_t>(inIndex)];
-    if (row.mFilePath.empty())
+    std::string resolved;
+    if (row.mFilePath.empty() || !mModel->ResolvePresetPath(row.mFilePath, resolved))
         return false;
     if (row.mId.mInstrumentId != 0)
         mModel->SetCurrentPreset(row, row.mFilePath, inIndex);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +41,37 @@ SmartFilledControllerConfig ColumnConfig(const char* inTable, const char* inPres
     config.mSorted = inSorted;
     config.mMultiSelect = inMultiSelect;
     return config;
+}
+
+// Sets a database file that cannot be used aside, with its journal, under its name followed by
+// the time: "db.db3.damaged-20240501-120000" ("-wal", "-shm"). Where it went; empty (logged)
+// when it could not be renamed.
+std::string MoveAside(const std::string& inPath)
+{
+    std::error_code error;
+    if (inPath.empty() || !fs::exists(fs::symlink_status(inPath, error)))
+        return {};
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    const std::string base = inPath + ".damaged-" + stamp;
+    std::string aside = base;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, error)); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(inPath, aside, error);
+    if (error)
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "The preset database " << inPath << " cannot be moved aside (" << error.message()
+                                    << "): the preset browser runs without its database");
+        return {};
+    }
+    for (const char* journal : {"-wal", "-shm"})
+        if (fs::exists(fs::symlink_status(inPath + journal, error)))
+            fs::rename(inPath + journal, aside + journal, error);
+    return aside;
 }
 
 // The instruments column serves a product whose variations are listed and flagged.
@@ -102,26 +134,64 @@ void PresetBrowserController::OpenModel(
     const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen)
 {
     mKeyCache = std::make_unique<PresetKeyCache>();
-    try
+    // Why the file at the path cannot be used at all: it is damaged, another program's, or no
+    // regular file. Such a file is set aside, never deleted, and a new one is built in its
+    // place from the preset, tag and playlist files on disk.
+    std::string unusable = TryOpenModel(inOpen);
+    if (!unusable.empty())
     {
-        mModel = inOpen();
-        if (!mDatabasePath.empty() && !mModel->GetDatabase().IsLoaded())
-            mDatabaseError = "SQLite could not be loaded";
-        else if (!mDatabasePath.empty() &&
-                 mModel->GetDatabase().queryText("PRAGMA user_version") !=
-                     std::to_string(PresetDatabaseSchema::kPresetDatabaseSchemaVersion))
-            mDatabaseError = "the schema of " + mDatabasePath + " is not usable";
+        mModel.reset();
+        const std::string aside = MoveAside(mDatabasePath);
+        if (!aside.empty())
+        {
+            TLOG(kDatabaseLogCategory, eLogError,
+                 "The preset database " << mDatabasePath << " cannot be used (" << unusable
+                                        << "): it was moved to " << aside
+                                        << " and a new one is built from the preset files");
+            mDatabaseExisted = false;
+            mDatabaseRebuilt = true;
+            unusable = TryOpenModel(inOpen);
+        }
+        if (!unusable.empty())
+        {
+            mModel.reset();
+            mDatabaseError = unusable;
+        }
     }
-    catch (const DatabaseError& inError)
-    {
-        // The plug-in goes on without its database; nothing of the file is touched.
-        mDatabaseError = inError.what();
+    if (!mModel)
         mModel = std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames,
                                                       std::vector<std::string>());
-    }
+    if (mDatabaseError.empty() && !mDatabasePath.empty() && !mModel->GetDatabase().IsLoaded())
+        mDatabaseError = "SQLite could not be loaded";
+    // A file another program keeps locked is read again once it is free (StartOrAwaitPopulation).
+    else if (mDatabaseError.empty() && !mDatabasePath.empty() &&
+             !mModel->GetDatabase().IsLocked() &&
+             mModel->GetDatabase().queryText("PRAGMA user_version") !=
+                 std::to_string(PresetDatabaseSchema::kPresetDatabaseSchemaVersion))
+        mDatabaseError = "the schema of " + mDatabasePath + " is not usable";
     if (!mDatabaseError.empty())
         TLOG(kDatabaseLogCategory, eLogError,
              mDatabaseError << ": the preset browser runs without its database");
+}
+
+std::string PresetBrowserController::TryOpenModel(
+    const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen)
+{
+    try
+    {
+        mModel = inOpen();
+        return mModel->GetUnusableReason();
+    }
+    catch (const DatabaseError& inError)
+    {
+        mModel.reset();
+        if (inError.GetCode() == Database::kNotAFile)
+            return inError.what();
+        // Not opened for another reason (a folder that cannot be written, say): the plug-in
+        // goes on without its database; nothing of the file is touched.
+        mDatabaseError = inError.what();
+        return {};
+    }
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -229,16 +299,25 @@ void PresetBrowserController::Init(bool inBackground)
         mWaitingForUpdate = false;
         return;
     }
+    StartOrAwaitPopulation(inBackground);
+}
+
+void PresetBrowserController::StartOrAwaitPopulation(bool inBackground)
+{
+    mStartDeferred = false;
+    mStartInBackground = inBackground;
     mPopulating = inBackground;
     PresetBrowserModel& model = *mModel;
     std::string previous = "1";
     uint64_t timestamp = 0;
     bool populate = false;
+    // A mark of this instance's own population, which a lock stopped before it could end it.
+    const bool ownMark = mOwnsUpdateMark.load();
     const auto decide = [&](const std::string& inPrevious, uint64_t inTimestamp)
     {
         const int64_t age = std::llabs(model.Now() - static_cast<int64_t>(inTimestamp));
         const bool recent = inTimestamp != 0 && age < kRecentSeconds && inBackground;
-        if (inPrevious.empty())
+        if (inPrevious.empty() || (ownMark && inPrevious == "1"))
             populate = true;
         else if (inPrevious == "0" && !recent)
             populate = true;
@@ -257,10 +336,21 @@ void PresetBrowserController::Init(bool inBackground)
          "Preset database: DBUpdate was \"" << previous << "\" " << age << " s ago (result "
                                             << result
                                             << "): " << (populate ? "populating" : "waiting"));
+    if (result == PresetDatabaseSchema::kSqliteBusy)
+    {
+        // Locked by another program: nothing was decided; the timer starts again once it is
+        // free. The lists stay as they are meanwhile.
+        mStartDeferred = true;
+        mPopulating = false;
+        StartStatusTimer(kFirstTickWaitMs);
+        return;
+    }
     if (populate)
     {
+        mOwnsUpdateMark = true;
         if (inBackground)
         {
+            mPopulationLocked = false;
             mPopulationTask = std::async(std::launch::async, [this] { PopulationTask(); });
             StartStatusTimer(kFirstTickOwnMs);
         }
@@ -280,6 +370,72 @@ void PresetBrowserController::Init(bool inBackground)
     StartStatusTimer(kFirstTickWaitMs);
 }
 
+// --- Writes while the database is locked ---------------------------------------------------
+
+void PresetBrowserController::WriteOrDefer(const std::string& inWhat, std::function<void()> inWrite)
+{
+    {
+        std::lock_guard<std::mutex> lock(mDeferredMutex);
+        // Behind the writes that wait already, in order; not a write of the retry itself.
+        if (!mDeferredWrites.empty() && !mRetryingDeferred)
+        {
+            TLOG(kDatabaseLogCategory, eLogWarning,
+                 inWhat << " waits for the preset database, which is locked: written later");
+            mDeferredWrites.push_back({inWhat, std::move(inWrite)});
+            return;
+        }
+    }
+    const uint64_t busy = Database::BusyResultsOfThisThread();
+    inWrite();
+    if (Database::BusyResultsOfThisThread() == busy)
+        return;
+    TLOG(kDatabaseLogCategory, eLogWarning,
+         inWhat << " waits for the preset database, which is locked: written later");
+    std::lock_guard<std::mutex> lock(mDeferredMutex);
+    mDeferredWrites.push_back({inWhat, std::move(inWrite)});
+}
+
+size_t PresetBrowserController::CountDeferredWrites() const
+{
+    std::lock_guard<std::mutex> lock(mDeferredMutex);
+    return mDeferredWrites.size();
+}
+
+void PresetBrowserController::RetryDeferredWrites()
+{
+    if (CountDeferredWrites() == 0)
+        return;
+    // Still locked: not one statement is tried.
+    if (!mModel->GetDatabase().ProbeLock())
+        return;
+    bool landed = false;
+    for (;;)
+    {
+        DeferredWrite write;
+        {
+            std::lock_guard<std::mutex> lock(mDeferredMutex);
+            if (mDeferredWrites.empty())
+                break;
+            write = mDeferredWrites.front();
+            mRetryingDeferred = true;
+        }
+        const uint64_t busy = Database::BusyResultsOfThisThread();
+        write.mWrite();
+        std::lock_guard<std::mutex> lock(mDeferredMutex);
+        mRetryingDeferred = false;
+        if (Database::BusyResultsOfThisThread() != busy)
+            break;
+        mDeferredWrites.pop_front();
+        landed = true;
+        TLOG(kDatabaseLogCategory, eLogNotice, write.mWhat << " written to the preset database");
+    }
+    if (landed)
+    {
+        IncrementUpdateCounter();
+        RefreshPresetList(true, true);
+    }
+}
+
 void PresetBrowserController::PopulationTask()
 {
     Database& database = mModel->GetDatabase();
@@ -295,7 +451,11 @@ void PresetBrowserController::PopulationTask()
              "Preset database population not started: " << inError.what());
     }
     if (ownConnection)
+    {
         populateDatabase();
+        // Stopped by another program's lock: the status timer starts it again once it is free.
+        mPopulationLocked = database.IsLocked();
+    }
     else
         EndPopulation(false);
     mPopulating = false;
@@ -310,6 +470,18 @@ void PresetBrowserController::timerCallback(int inTimerId)
     StartStatusTimer(kTickMs);
     try
     {
+        RetryDeferredWrites();
+        if (mStartDeferred && !mPopulationTask.valid())
+        {
+            if (mModel->GetDatabase().ProbeLock())
+            {
+                TLOG(kDatabaseLogCategory, eLogNotice,
+                     "The preset database is free: this instance starts again");
+                mModel->Revalidate(mInstrumentNames);
+                StartOrAwaitPopulation(mStartInBackground);
+            }
+            return;
+        }
         if (mPopulationTask.valid())
         {
             if (mPopulationTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
@@ -373,6 +545,8 @@ bool PresetBrowserController::CompletePopulation()
     std::future<void> task = std::move(mPopulationTask);
     const bool requested = mRefreshRequested.exchange(false);
     task.get();
+    if (mPopulationLocked.exchange(false))
+        mStartDeferred = true;
     mManager.NotifyDatabaseUpdateEnded();
     RefreshColumnsIfAllMode();
     if (mPlaylists)
@@ -631,7 +805,10 @@ bool PresetBrowserController::IsPlaylistActive() const
 
 std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
 {
-    return mPlaylists ? mPlaylists->GetEntryPath(inIndex) : std::string();
+    // The entry's path comes from its row: a save writes through it only inside the root.
+    const std::string path = mPlaylists ? mPlaylists->GetEntryPath(inIndex) : std::string();
+    std::string resolved;
+    return path.empty() || !mModel->ResolvePresetPath(path, resolved) ? std::string() : path;
 }
 
 std::string PresetBrowserController::GetCurrentPlaylistEntryName() const

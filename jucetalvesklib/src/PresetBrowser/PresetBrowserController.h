@@ -15,11 +15,13 @@
 // connection and shares only the atomic flags with the message thread.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -243,7 +245,8 @@ public:
 
     // --- State the controller core and the population share -------------------------------------
     // The database file existed before this instance opened it.
-    void SetDatabaseExisted(bool inExisted) { mDatabaseExisted = inExisted; }
+    // A file set aside and built anew did not exist as far as the population goes.
+    void SetDatabaseExisted(bool inExisted) { mDatabaseExisted = inExisted && !mDatabaseRebuilt; }
     bool DidDatabaseExist() const { return mDatabaseExisted; }
     bool IsPopulating() const { return mPopulating.load(); }
     bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
@@ -255,6 +258,19 @@ public:
     // its own.
     void StopPopulationAndWait();
     bool HasPopulationTask() const { return mPopulationTask.valid(); }
+
+    // --- Writes while another program holds the database locked -------------------------------
+    // Runs inWrite at once; when one of its statements met a lock (or earlier writes still
+    // wait), it waits in line and runs again from the status timer, in order, until it goes
+    // through. inWhat names it in the log (once when it waits, once when it lands). A write must
+    // give the same result when run again.
+    void WriteOrDefer(const std::string& inWhat, std::function<void()> inWrite);
+    // The writes waiting, run again in order once the database is free; the first that still
+    // meets the lock stays first. The status timer calls it.
+    void RetryDeferredWrites();
+    size_t CountDeferredWrites() const;
+    // The start of this instance's population waits for the end of a lock.
+    bool IsStartDeferred() const { return mStartDeferred; }
     const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
     // The display name of an instrument (splash images).
     std::string GetInstrumentDisplayName(uint32_t inInstrumentId) const;
@@ -630,6 +646,9 @@ private:
     struct CollectedNames;
 
     void OpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
+    // The model from inOpen; why the file cannot be used at all (empty when it can, or when it
+    // could not be opened for another reason, which mDatabaseError then holds).
+    std::string TryOpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
     void PopulationTask();
     // "DBUpdate" and "UpdateCounter" back to "0"; run on every way out of a population. A
     // population that did not finish leaves no fresh mark: the next instance starts its own
@@ -696,6 +715,16 @@ private:
                     std::filesystem::path& outFolder) const;
     void RemoveInsideRoot(const std::filesystem::path& inPath, const std::filesystem::path& inRoot,
                           bool inRecursive);
+    // Init's database part: decides through "DBUpdate" whether this instance populates and
+    // starts the population and the status timer; run again by the timer when a lock kept it
+    // from deciding (or stopped the population).
+    void StartOrAwaitPopulation(bool inBackground);
+    // Rows whose file lies outside this presets root: each follows the same file below this root
+    // when there is one, else it goes; their files are never touched.
+    void MoveOrDropForeignRows();
+    // Removes a preset's file through its resolved path, never outside the presets root; false
+    // when the file is still there (outInside: whether the path lies inside the root).
+    bool RemovePresetFile(const std::string& inKey, const std::string& inPath, bool& outInside);
     // UpdatePresetFromInfo's body; throws std::filesystem::filesystem_error for a failed rename.
     bool ApplyPresetInfo(const PresetSaveInfo& inInfo, const std::string& inKey,
                          bool inTakeCharacteristics, std::string& outMessage);
@@ -705,6 +734,7 @@ private:
     std::vector<std::string> mInstrumentNames;
     std::string mDatabaseError;
     bool mDatabaseExisted = true;
+    bool mDatabaseRebuilt = false;
     std::unique_ptr<PresetBrowserModel> mModel;
     // The presets' keys for the matching names; one per model, as its database.
     std::unique_ptr<PresetKeyCache> mKeyCache;
@@ -753,6 +783,21 @@ private:
     std::atomic<bool> mWaitingForUpdate{false};
     std::unique_ptr<IPopulationHooks> mHooks;
     std::unique_ptr<IBrowserPlaylists> mPlaylists;
+    struct DeferredWrite
+    {
+        std::string mWhat;
+        std::function<void()> mWrite;
+    };
+    mutable std::mutex mDeferredMutex;
+    std::deque<DeferredWrite> mDeferredWrites;
+    bool mRetryingDeferred = false;
+    // A lock kept the start from deciding or stopped the population: the timer tries again.
+    bool mStartDeferred = false;
+    bool mStartInBackground = true;
+    // The population ended because its connection met a lock.
+    std::atomic<bool> mPopulationLocked{false};
+    // "DBUpdate" holds this instance's mark of a population.
+    std::atomic<bool> mOwnsUpdateMark{false};
     uint32_t mInstrumentId;
     bool mEffectProduct;
     bool mShift = false;

@@ -87,12 +87,20 @@ void PresetBrowserController::UpdateDatabaseEntry(const PresetDataId& inId,
                                                   const std::string& inPath, bool /*inFlag*/,
                                                   bool /*inInTransaction*/)
 {
-    if (inPath.empty())
+    std::string resolved;
+    if (inPath.empty() || !mModel->ResolvePresetPath(inPath, resolved))
         return;
-    if (AddPresetToDatabase(inId, inPath, 0, true) == 0)
-        TLOG(kDatabaseLogCategory, eLogError, "Saved preset " << inPath << " has no database row");
-    // The other instances follow the change at their next tick.
-    IncrementUpdateCounter();
+    WriteOrDefer("The save of preset " + resolved,
+                 [this, inId, resolved]
+                 {
+                     const uint64_t busy = Database::BusyResultsOfThisThread();
+                     if (AddPresetToDatabase(inId, resolved, 0, true) == 0 &&
+                         Database::BusyResultsOfThisThread() == busy)
+                         TLOG(kDatabaseLogCategory, eLogError,
+                              "Saved preset " << resolved << " has no database row");
+                     // The other instances follow the change at their next tick.
+                     IncrementUpdateCounter();
+                 });
 }
 
 std::string PresetBrowserController::GetPresetFilePathFromKey(const std::string& inKey)
@@ -100,8 +108,10 @@ std::string PresetBrowserController::GetPresetFilePathFromKey(const std::string&
     int64_t key = 0;
     if (!ParseKeyText(inKey, key))
         return {};
-    return mModel->GetDatabase().queryText(
+    const std::string stored = mModel->GetDatabase().queryText(
         SqlStatement("SELECT file_path FROM Preset_Id WHERE key_id = ").Bind(key));
+    std::string resolved;
+    return mModel->ResolvePresetPath(stored, resolved) ? stored : std::string();
 }
 
 PresetDataId PresetBrowserController::GetPresetIdFromKey(uint32_t inKey)
@@ -302,9 +312,9 @@ bool PresetBrowserController::SetFavorite(const std::string& inKey, bool inFavor
     CTiming timing("SetFavorite", eLogInfo, "timing");
     if (inKey.empty())
         return false;
-    const std::string path = GetPresetFilePathFromKey(inKey);
+    std::string path;
     PresetData data;
-    if (path.empty() ||
+    if (!mModel->ResolvePresetPath(GetPresetFilePathFromKey(inKey), path) ||
         !PresetData::ReadPresetFile(path, data, kReadCheckAgainstFileSystem | kReadMigrate))
     {
         TLOG("preset", eLogError,
@@ -322,7 +332,8 @@ bool PresetBrowserController::SetFavorite(const std::string& inKey, bool inFavor
         return false;
     }
     if (inUpdateDatabase)
-        mModel->SetPresetFavorite(inKey, inFavorite);
+        WriteOrDefer("The like of preset " + path,
+                     [this, inKey, inFavorite] { mModel->SetPresetFavorite(inKey, inFavorite); });
     auto& rows = mModel->GetResults();
     if (inResultIndex >= 0 && inResultIndex < static_cast<int32_t>(rows.size()))
         rows[static_cast<size_t>(inResultIndex)].mId.mIsFavorite = inFavorite;
@@ -358,20 +369,43 @@ void PresetBrowserController::SetCurrentPresetFavorite(bool inFavorite)
     SetFavorite(mModel->GetPresetKeyFromPath(path), inFavorite, true, -1, true);
 }
 
-bool PresetBrowserController::DeletePreset(const std::string& inKey, const std::string& inPath)
+bool PresetBrowserController::RemovePresetFile(const std::string& inKey, const std::string& inPath,
+                                               bool& outInside)
 {
-    // The file first: when it cannot go, its rows stay and the browser still lists it.
+    std::string resolved;
+    outInside = mModel->ResolvePresetPath(inPath, resolved);
+    if (!outInside)
+        return false;
     std::error_code error;
-    fs::remove(inPath, error);
+    const fs::file_status status = fs::symlink_status(resolved, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+    {
+        TLOG_AT("preset", eLogError,
+                "Failed to remove preset " << inKey << " with error : " << resolved
+                                           << " is no preset file");
+        return false;
+    }
+    fs::remove(resolved, error);
     if (error && error != std::errc::no_such_file_or_directory)
     {
         TLOG_AT("preset", eLogError,
                 "Failed to remove preset " << inKey << " with error : " << error.message());
         return false;
     }
+    return true;
+}
+
+bool PresetBrowserController::DeletePreset(const std::string& inKey, const std::string& inPath)
+{
+    // The file first: when it cannot go, its rows stay and the browser still lists it. A path
+    // outside the presets root names no preset of this root: its file stays, its rows go.
+    bool inside = false;
+    if (!RemovePresetFile(inKey, inPath, inside) && inside)
+        return false;
     int64_t key = 0;
     if (ParseKeyText(inKey, key))
-        mModel->DeletePresetRows({key}, OwnTransactionAllowed());
-    return true;
+        WriteOrDefer("The removal of preset " + inPath,
+                     [this, key] { mModel->DeletePresetRows({key}, OwnTransactionAllowed()); });
+    return inside;
 }
 } // namespace Talvesk::JuceTalveskLib

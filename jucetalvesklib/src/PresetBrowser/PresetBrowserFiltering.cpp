@@ -228,8 +228,19 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText,
               << " " << conditions.mJoins;
     statement.Append(where) << BuildOrderBy(sort, !inSearchText.empty());
     TLOG(kDatabaseLogCategory, eLogDebug, "[Filter Query] " << statement.Text());
+    // While another program holds the database locked a list that cannot be read stays as it
+    // was; a lock of writers alone lets the reads through.
+    std::vector<PresetRow> shown;
+    if (model.GetDatabase().IsLocked())
+        shown = model.GetResults();
     model.ClearResults();
-    model.GetDatabase().execute(statement, &ReadPresetRow, &model.GetResults());
+    if (model.GetDatabase().execute(statement, &ReadPresetRow, &model.GetResults()) ==
+            PresetDatabaseSchema::kSqliteBusy &&
+        model.GetDatabase().IsLocked())
+    {
+        model.GetResults() = std::move(shown);
+        return;
+    }
     if (mShuffle)
         std::shuffle(model.GetResults().begin(), model.GetResults().end(), model.GetRandomEngine());
     mFilterClause = where;

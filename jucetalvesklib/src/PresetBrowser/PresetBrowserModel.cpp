@@ -1,11 +1,15 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
@@ -26,6 +30,45 @@ int64_t SystemSeconds()
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// Every table of the file with each of its columns.
+constexpr const char* kSchemaColumnsQuery =
+    "SELECT m.name, c.name FROM sqlite_master m JOIN pragma_table_info(m.name) c WHERE m.type = "
+    "'table' AND m.name NOT LIKE 'sqlite_%'";
+
+// This program's tables and columns, read once from its own creation statements run in memory.
+const std::set<std::pair<std::string, std::string>>& OwnSchemaColumns(const SqliteApi& inApi)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<std::string, std::string>> columns;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!columns.empty() || !inApi.IsComplete())
+        return columns;
+    sqlite3* memory = nullptr;
+    constexpr int kOpenReadWrite = 0x00000002;
+    constexpr int kOpenMemory = 0x00000080;
+    if (inApi.mOpenV2(":memory:", &memory, kOpenReadWrite | kOpenMemory, nullptr) == kSqliteOk)
+    {
+        std::string error;
+        if (CreateOrUpgrade(inApi, memory, error) == ESchemaOutcome::Created)
+        {
+            sqlite3_stmt* statement = nullptr;
+            if (inApi.mPrepareV2(memory, kSchemaColumnsQuery, -1, &statement, nullptr) == kSqliteOk)
+                while (inApi.mStep(statement) == kSqliteRow)
+                {
+                    const auto* table = inApi.mColumnText(statement, 0);
+                    const auto* column = inApi.mColumnText(statement, 1);
+                    if (table && column)
+                        columns.emplace(reinterpret_cast<const char*>(table),
+                                        reinterpret_cast<const char*>(column));
+                }
+            inApi.mFinalize(statement);
+        }
+    }
+    if (memory)
+        inApi.mCloseV2(memory);
+    return columns;
 }
 
 // Table and column names handed to the clean-up are the program's own; anything else is
@@ -77,8 +120,59 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
     RegisterInstruments(inInstrumentNames);
 }
 
+bool PresetBrowserModel::ResolvePresetPath(const std::string& inPath, std::string& outResolved,
+                                           bool inQuiet) const
+{
+    outResolved.clear();
+    if (::Talvesk::JuceTalveskLib::ResolvePresetPath(inPath, mDatabaseFolder, outResolved))
+        return true;
+    if (!inPath.empty() && (inPath[0] == '/' || inPath[0] == '\\'))
+    {
+        std::string resolved = MakeComparablePath(inPath, true);
+        if (IsInPresetFolders(resolved))
+        {
+            outResolved = std::move(resolved);
+            return true;
+        }
+    }
+    if (!inPath.empty() && !inQuiet)
+        TLOG(kDatabaseLogCategory, eLogWarning,
+             "Preset path outside the presets root " << mDatabaseFolder << " refused: " << inPath);
+    return false;
+}
+
+bool PresetBrowserModel::IsInPresetFolders(const std::string& inComparablePath) const
+{
+    if (::Talvesk::JuceTalveskLib::IsInPresetFolders(inComparablePath, mDatabaseFolder))
+        return true;
+    std::lock_guard<std::mutex> lock(mPresetFoldersMutex);
+    std::string relative;
+    return std::any_of(mPresetFolders.begin(), mPresetFolders.end(),
+                       [&](const std::string& inFolder)
+                       { return PathBelowFolder(inComparablePath, inFolder, relative); });
+}
+
+void PresetBrowserModel::AddPresetFolder(const std::string& inFolder)
+{
+    const std::string folder = MakeComparablePath(inFolder, true);
+    std::string relative;
+    if (folder.empty() || folder == "/" || folder == mDatabaseFolder ||
+        PathBelowFolder(folder, mDatabaseFolder, relative))
+        return;
+    std::lock_guard<std::mutex> lock(mPresetFoldersMutex);
+    if (std::find(mPresetFolders.begin(), mPresetFolders.end(), folder) == mPresetFolders.end())
+        mPresetFolders.push_back(folder);
+}
+
+void PresetBrowserModel::Revalidate(const std::vector<std::string>& inInstrumentNames)
+{
+    CheckSchema();
+    RegisterInstruments(inInstrumentNames);
+}
+
 void PresetBrowserModel::CheckSchema()
 {
+    mUnusableReason.clear();
     if (!mDatabase.IsLoaded())
         return;
     // A later instance on the shared connection: its file was brought up to date by an earlier
@@ -87,13 +181,97 @@ void PresetBrowserModel::CheckSchema()
         mDatabase.queryInt("PRAGMA user_version") == kPresetDatabaseSchemaVersion)
         return;
     std::string error;
-    const ESchemaOutcome outcome =
-        CreateOrUpgrade(mDatabase.GetApi(), mDatabase.getConnection(), error);
-    if (outcome == ESchemaOutcome::Failed)
-        TLOG(kDatabaseLogCategory, eLogError,
-             "Preset database " << mDatabasePath << " not usable: " << error);
-    else
+    int code = kSqliteOk;
+    // A file of another program is never emptied to make room for this one's tables.
+    std::string foreign = FindForeignSchema();
+    ESchemaOutcome outcome = ESchemaOutcome::Failed;
+    if (foreign.empty())
+        mDatabase.RunOnConnection(
+            [&](sqlite3* inConnection)
+            {
+                outcome = CreateOrUpgrade(mDatabase.GetApi(), inConnection, error, &code);
+                return code;
+            });
+    // An upgraded file is read again at the version that holds it to every table of this one.
+    if (foreign.empty() && outcome == ESchemaOutcome::Upgraded)
+        foreign = FindForeignSchema();
+    if (!foreign.empty())
+    {
+        mUnusableReason = foreign;
+        return;
+    }
+    if (outcome != ESchemaOutcome::Failed)
+    {
         mDatabase.MarkSchemaChecked();
+        return;
+    }
+    if (code == kSqliteBusy)
+    {
+        TLOG(kDatabaseLogCategory, eLogWarning,
+             "Preset database " << mDatabasePath
+                                << " is locked: its schema is checked once it "
+                                   "is free");
+        return;
+    }
+    TLOG(kDatabaseLogCategory, eLogError,
+         "Preset database " << mDatabasePath << " not usable: " << error);
+    // What SQLite says of a file that is no database, or a damaged one; a locked, read-only or
+    // full one is none of these and stays as it is.
+    constexpr int kSqliteCorrupt = 11;
+    constexpr int kSqliteNotADatabase = 26;
+    if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
+        mUnusableReason = error;
+}
+
+std::string PresetBrowserModel::FindForeignSchema()
+{
+    std::string version;
+    std::set<std::pair<std::string, std::string>> columns;
+    std::set<std::string> tables;
+    const int32_t read =
+        mDatabase.execute("PRAGMA user_version", &ReadTextCallback, &version) != kSqliteOk
+            ? kSqliteError
+            : mDatabase.execute(kSchemaColumnsQuery,
+                                [&](int inColumns, char** inValues, char**)
+                                {
+                                    if (inColumns == 2 && inValues[0] && inValues[1])
+                                    {
+                                        tables.insert(inValues[0]);
+                                        columns.emplace(inValues[0], inValues[1]);
+                                    }
+                                    return 0;
+                                });
+    // Unread (locked, damaged): the schema routine says what it is.
+    if (read != kSqliteOk)
+        return {};
+    const std::set<std::pair<std::string, std::string>>& own = OwnSchemaColumns(mDatabase.GetApi());
+    if (tables.empty() || own.empty())
+        return {};
+    const auto isOwnTable = [&](const std::string& inTable)
+    {
+        return std::any_of(own.begin(), own.end(),
+                           [&](const auto& inColumn) { return inColumn.first == inTable; });
+    };
+    const int64_t number = std::atoll(version.c_str());
+    // Version 0 is a file this program began and did not finish: only its own tables. An older
+    // version of this schema shares tables with it.
+    if (number == 0)
+    {
+        for (const std::string& table : tables)
+            if (!isOwnTable(table))
+                return "it holds the table " + table + " of another program";
+        return {};
+    }
+    if (number < kPresetDatabaseSchemaVersion)
+        return std::any_of(tables.begin(), tables.end(), isOwnTable)
+                   ? std::string()
+                   : "its tables (version " + version + ") are another program's";
+    // A newer version may add; it may not lack what this one reads.
+    for (const auto& column : own)
+        if (columns.count(column) == 0)
+            return "its schema (version " + version + ") lacks " + column.first + "." +
+                   column.second;
+    return {};
 }
 
 void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& inNames)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -142,9 +143,25 @@ public:
     PresetBrowserModel& operator=(const PresetBrowserModel&) = delete;
 
     Database& GetDatabase() { return mDatabase; }
+    // Why the file cannot serve as this program's database (it is damaged, or holds another
+    // program's tables): empty when it can, and when a lock kept it from being read.
+    const std::string& GetUnusableReason() const { return mUnusableReason; }
+    // The schema check and the instruments' rows again, once a lock that kept them from the
+    // file at the start has ended.
+    void Revalidate(const std::vector<std::string>& inInstrumentNames);
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     // Comparable form of the folder holding the database file: the presets root.
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
+    // A path a row or a tag or playlist file names, resolved (links followed, "." and ".." gone)
+    // when it lies in a preset folder: one of this presets root (ResolvePresetPath of
+    // PresetPaths) or one added with AddPresetFolder. A refused path is logged unless inQuiet.
+    bool ResolvePresetPath(const std::string& inPath, std::string& outResolved,
+                           bool inQuiet = false) const;
+    // The rule of ResolvePresetPath for a path already resolved.
+    bool IsInPresetFolders(const std::string& inComparablePath) const;
+    // A folder outside the presets root whose presets the program scans itself (a pack being
+    // installed): its files count as presets for as long as the model lives.
+    void AddPresetFolder(const std::string& inFolder);
     const std::vector<std::string>& GetInstrumentKeys() const { return mInstrumentKeys; }
 
     void SetClock(Clock inClock) { mClock = std::move(inClock); }
@@ -261,6 +278,8 @@ public:
         bool mReplaceMetadata = false;
         std::map<std::string, std::string> mMetadata;
     };
+    // The instrument, part, part variation and version fields of ioUpdate from inId.
+    void SetInstrumentFields(PresetRowUpdate& ioUpdate, const PresetDataId& inId);
     void UpdatePresetId(int64_t inPresetKey, uint64_t inTimeLastSave,
                         const PresetRowUpdate& inUpdate);
     void ReplacePresetMetadata(int64_t inPresetKey,
@@ -308,6 +327,8 @@ public:
 
     // --- Lookups -------------------------------------------------------------------------------
     bool PresetExistsInBank(const PresetDataId& inId, bool inUseFactory);
+    // The stored path of the preset's row; empty when it has none or it lies outside the
+    // presets root (ResolvePresetPath).
     std::string GetPresetFilePath(const PresetDataId& inId, bool inUseFactory);
     // The key of the row of a comparable path; empty when none.
     std::string GetPresetKeyFromPath(const std::string& inComparablePath);
@@ -326,6 +347,10 @@ public:
 private:
     void Open(const std::vector<std::string>& inInstrumentNames);
     void CheckSchema();
+    // Whether the file's tables are a program's other than this one's: version 0 with tables
+    // not of this schema, or a current version lacking a table or column of it. The reason, or
+    // empty.
+    std::string FindForeignSchema();
     void RegisterInstruments(const std::vector<std::string>& inNames);
     // One multi-row INSERT per group of rows, each row a list of values.
     void InsertRows(std::string_view inHead, const std::vector<std::vector<SqlValue>>& inRows);
@@ -343,6 +368,9 @@ private:
     Database mDatabase;
     std::string mDatabasePath;
     std::string mDatabaseFolder;
+    std::string mUnusableReason;
+    mutable std::mutex mPresetFoldersMutex;
+    std::vector<std::string> mPresetFolders;
     std::mt19937 mRandom;
     Clock mClock;
 };

@@ -40,10 +40,12 @@ std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& inId, bool
 {
     if (inId.mIsHiddenInBrowser)
         return {};
-    return mDatabase.queryText(PresetInBankStatement(
+    const std::string stored = mDatabase.queryText(PresetInBankStatement(
         "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack  WHERE "
         "pi.name = ",
         inId, inUseFactory));
+    std::string resolved;
+    return ResolvePresetPath(stored, resolved) ? stored : std::string();
 }
 
 std::string PresetBrowserModel::GetPresetKeyFromPath(const std::string& inComparablePath)

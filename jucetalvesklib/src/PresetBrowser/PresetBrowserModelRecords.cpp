@@ -462,6 +462,20 @@ int64_t PresetBrowserModel::InsertOrReplacePresetId(const PresetDataId& inId,
     return key;
 }
 
+void PresetBrowserModel::SetInstrumentFields(PresetRowUpdate& ioUpdate, const PresetDataId& inId)
+{
+    ioUpdate.mInstrument = inId.mInstrumentId;
+    ioUpdate.mInstrumentPart1 = inId.mInstrumentPart1;
+    ioUpdate.mInstrumentPart2 = inId.mInstrumentPart2;
+    ioUpdate.mVariationPart1 =
+        GetVariationKey(inId.mInstrumentPart1VariationIdx, inId.mInstrumentPart1, false);
+    ioUpdate.mVariationPart2 =
+        GetVariationKey(inId.mInstrumentPart2VariationIdx, inId.mInstrumentPart2, false);
+    ioUpdate.mVersion = inId.mInstrumentVersion;
+    ioUpdate.mVersionPart1 = inId.mInstVersionPart1;
+    ioUpdate.mVersionPart2 = inId.mInstVersionPart2;
+}
+
 void PresetBrowserModel::UpdatePresetId(int64_t inPresetKey, uint64_t inTimeLastSave,
                                         const PresetRowUpdate& inUpdate)
 {

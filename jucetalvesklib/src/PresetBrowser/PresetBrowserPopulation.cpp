@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
@@ -25,6 +27,7 @@ namespace
 {
 namespace fs = std::filesystem;
 using PresetDatabaseSchema::kDBUpdateKey;
+using PresetDatabaseSchema::kSqliteOk;
 using PresetDatabaseSchema::kUpdateCounterKey;
 
 constexpr const char* kPresetLogCategory = "preset";
@@ -178,6 +181,13 @@ void PresetBrowserController::populateDatabase()
     mOwnPopulationRunning = true;
     PresetBrowserModel& model = *mModel;
     bool finished = false;
+    // Another program's lock: every statement would answer busy; the population stops and
+    // starts again once the file is free.
+    const auto stopIfLocked = [&model]
+    {
+        if (model.GetDatabase().IsLocked())
+            throw std::runtime_error("the preset database is locked by another program");
+    };
     try
     {
         if (!mStopPopulation)
@@ -190,7 +200,9 @@ void PresetBrowserController::populateDatabase()
                          "playlists");
                 mHooks->RemovePlaylistsWithoutFile();
             }
+            MoveOrDropForeignRows();
             RemoveMissingPresets();
+            stopIfLocked();
             const std::string& root = model.GetDatabaseFolder();
             if (!mDatabasePath.empty() && !root.empty())
             {
@@ -208,6 +220,7 @@ void PresetBrowserController::populateDatabase()
                     }
                     transaction.Commit();
                 }
+                stopIfLocked();
                 KnownFiles known;
                 FillPathsAndStamps(known, kAllInstruments);
                 const std::string product =
@@ -228,6 +241,7 @@ void PresetBrowserController::populateDatabase()
                 {
                     if (mStopPopulation)
                         break;
+                    stopIfLocked();
                     const std::string name = entry.path().filename().string();
                     if (name == product || name == "FactoryEdit" || name == "tmp" ||
                         name == "Shared" || !IsFolder(entry))
@@ -250,6 +264,7 @@ void PresetBrowserController::populateDatabase()
                 }
                 else
                     mRefreshRequested = false;
+                stopIfLocked();
                 FixPresetsAfterUpgrade();
                 model.LoadFeaturedPresets(mInstrumentId);
                 FixPresetVariations();
@@ -279,15 +294,19 @@ void PresetBrowserController::EndPopulation(bool inFinished)
 {
     PresetBrowserModel& model = *mModel;
     mOwnPopulationRunning = false;
+    int32_t ended = kSqliteOk;
     if (inFinished)
-        model.SetStatus(std::string(kDBUpdateKey), "0");
+        ended = model.SetStatus(std::string(kDBUpdateKey), "0");
     else
     {
         // A host that creates an instance only to ask what it is stops it within moments.
         TLOG(kDatabaseLogCategory, eLogNotice,
              "Preset database population stopped before its end: the next instance populates");
-        model.SetStatus(std::string(kDBUpdateKey), "0", 0);
+        ended = model.SetStatus(std::string(kDBUpdateKey), "0", 0);
     }
+    // A mark left by a lock stays this instance's: its next start takes it up again.
+    if (ended == kSqliteOk)
+        mOwnsUpdateMark = false;
     model.SetStatus(std::string(kUpdateCounterKey), "0");
     model.GetDatabase().checkpoint(Database::kCheckpointPassive);
     mWaitingForUpdate = false;
@@ -358,6 +377,14 @@ std::string PresetBrowserController::ScanBankFolder(
         if (name.size() >= 2 && name.front() == '.')
             continue;
         const std::string path = ComparableEntryPath(entry, inComparable);
+        // A link that leads out of the presets root is no preset of it.
+        if (!mModel->IsInPresetFolders(path))
+        {
+            TLOG(kPresetLogCategory, eLogWarning,
+                 "Preset file " << entry.path().string() << " skipped: it leads to " << path
+                                << ", outside the presets root");
+            continue;
+        }
         uint64_t time = 0;
         if (!LastWriteSeconds(entry.path(), time))
             continue;
@@ -411,6 +438,9 @@ bool PresetBrowserController::processPresetsFiles(const std::string& inFolder,
     if (mStopPopulation)
         return false;
     const std::string folder = MakeComparablePath(inFolder, true);
+    // A folder the program scans itself holds presets, also outside the presets root (a pack
+    // being installed).
+    mModel->AddPresetFolder(folder);
     std::vector<PendingPreset> changed;
     std::vector<PendingPreset> added;
     CollectedNames names;
@@ -532,6 +562,80 @@ void PresetBrowserController::FillPathsAndStamps(KnownFiles& outKnownFiles,
             }
             return 0;
         });
+}
+
+void PresetBrowserController::MoveOrDropForeignRows()
+{
+    PresetBrowserModel& model = *mModel;
+    Database& database = model.GetDatabase();
+    const std::string& root = model.GetDatabaseFolder();
+    if (root.empty())
+        return;
+    std::vector<std::pair<int64_t, std::string>> rows;
+    std::unordered_set<std::string> stored;
+    database.execute("SELECT key_id, file_path FROM Preset_Id",
+                     [&](int inColumns, char** inValues, char**)
+                     {
+                         int64_t key = 0;
+                         if (inColumns == 2 && inValues[1] &&
+                             ParseKeyText(inValues[0] ? inValues[0] : "", key))
+                         {
+                             rows.emplace_back(key, inValues[1]);
+                             stored.insert(inValues[1]);
+                         }
+                         return 0;
+                     });
+    // A stored path is its file's resolved one: once its folder is known to resolve to itself, a
+    // look at the file alone says whether the path still does (one look at each file).
+    std::unordered_map<std::string, bool> folders;
+    const auto isResolvedInside = [&](const std::string& inPath)
+    {
+        const size_t slash = inPath.rfind('/');
+        if (slash == std::string::npos || !model.IsInPresetFolders(inPath))
+            return false;
+        const std::string name = inPath.substr(slash + 1);
+        if (name == "." || name == "..")
+            return false;
+        const auto [folder, added] = folders.try_emplace(inPath.substr(0, slash), false);
+        if (added)
+            folder->second = MakeComparablePath(folder->first, true) == folder->first;
+        std::error_code error;
+        return folder->second && !fs::is_symlink(fs::symlink_status(inPath, error));
+    };
+    std::vector<std::pair<int64_t, std::string>> moved;
+    std::vector<int64_t> dropped;
+    for (const auto& [key, path] : rows)
+    {
+        std::string resolved;
+        if (isResolvedInside(path) || model.ResolvePresetPath(path, resolved, true))
+            continue;
+        // A database carried over from another root (a copy, a restored backup): its row follows
+        // the same file below this root, favourite, tags and playlist entries with it. The
+        // root's own row of that file, when it has one, is kept instead.
+        if (FindSameFileBelowRoot(path, root, resolved) && stored.insert(resolved).second)
+        {
+            moved.emplace_back(key, resolved);
+            continue;
+        }
+        TLOG(kDatabaseLogCategory, eLogWarning,
+             "Preset row " << key << " dropped: " << path << " is outside the presets root "
+                           << root);
+        dropped.push_back(key);
+    }
+    if (moved.empty() && dropped.empty())
+        return;
+    std::optional<ScopedTransaction> transaction;
+    if (OwnTransactionAllowed())
+        transaction.emplace(database);
+    for (const auto& [key, path] : moved)
+        database.executeBound("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {path, key});
+    model.DeletePresetRows(dropped, false);
+    if (transaction)
+        transaction->Commit();
+    if (!moved.empty())
+        TLOG(kDatabaseLogCategory, eLogNotice,
+             moved.size() << " preset rows of another presets root now name their files below "
+                          << root);
 }
 
 void PresetBrowserController::RemoveMissingPresets()
@@ -672,16 +776,7 @@ void PresetBrowserController::updatePresetFromFile(const PresetDataId& inId,
         update.mComment = inId.mComment;
         update.mMode = std::to_string(inId.mMode);
         update.mHidden = inHidden;
-        update.mInstrument = inId.mInstrumentId;
-        update.mInstrumentPart1 = inId.mInstrumentPart1;
-        update.mInstrumentPart2 = inId.mInstrumentPart2;
-        update.mVariationPart1 =
-            model.GetVariationKey(inId.mInstrumentPart1VariationIdx, inId.mInstrumentPart1, false);
-        update.mVariationPart2 =
-            model.GetVariationKey(inId.mInstrumentPart2VariationIdx, inId.mInstrumentPart2, false);
-        update.mVersion = inId.mInstrumentVersion;
-        update.mVersionPart1 = inId.mInstVersionPart1;
-        update.mVersionPart2 = inId.mInstVersionPart2;
+        model.SetInstrumentFields(update, inId);
         update.mReplaceMetadata = true;
         update.mMetadata = inId.mMetadata;
         model.UpdatePresetId(key, inTimeLastSave, update);
@@ -735,8 +830,9 @@ void PresetBrowserController::FixPresetVariations()
 bool PresetBrowserController::UpdateVariationFromFile(const std::string& inStoredPath)
 {
     PresetData preset;
-    if (!PresetData::ReadPresetFile(inStoredPath, preset,
-                                    kReadCheckAgainstFileSystem | kReadMigrate))
+    std::string resolved;
+    if (!mModel->ResolvePresetPath(inStoredPath, resolved) ||
+        !PresetData::ReadPresetFile(resolved, preset, kReadCheckAgainstFileSystem | kReadMigrate))
         return false;
     preset.UpdateVariationIndex();
     PresetBrowserModel& model = *mModel;
@@ -785,7 +881,9 @@ void PresetBrowserController::FixPresetsAfterUpgrade()
     CollectedNames names;
     for (Record& record : records)
     {
-        record.mRead = PresetData::ReadPresetId(record.mPath, record.mId,
+        std::string resolved;
+        record.mRead = model.ResolvePresetPath(record.mPath, resolved) &&
+                       PresetData::ReadPresetId(resolved, record.mId,
                                                 kReadCheckAgainstFileSystem | kReadMigrate);
         if (record.mRead)
             names.Add(record.mId, false);

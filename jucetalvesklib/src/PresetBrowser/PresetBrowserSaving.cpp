@@ -6,6 +6,7 @@
 // one file-name component is refused, and no write replaces another preset's file.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -230,13 +231,17 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetSaveInfo& inInfo,
     PresetBrowserModel& model = *mModel;
     Database& database = model.GetDatabase();
     const PresetSaveInfo stored = LoadPresetSaveInfo(database, {inKey});
-    const fs::path storedPath(stored.mFilePath);
+    // Read, rewritten, renamed and moved only through its resolved path inside the presets root.
+    std::string resolved;
+    if (!model.ResolvePresetPath(stored.mFilePath, resolved))
+    {
+        TLOG("Preset", eLogError, "Error Can't read preset File " << stored.mFilePath);
+        return false;
+    }
     std::error_code error;
-    fs::path path = fs::canonical(fs::absolute(storedPath, error), error);
-    if (stored.mFilePath.empty() || error)
-        path = storedPath;
-    const int32_t designerKey = model.GetOrInsertSoundDesigner(
-        inInfo.mSoundDesigner.empty() ? stored.mSoundDesigner : inInfo.mSoundDesigner);
+    fs::path path(resolved);
+    const std::string designer =
+        inInfo.mSoundDesigner.empty() ? stored.mSoundDesigner : inInfo.mSoundDesigner;
     std::map<std::string, std::vector<std::string>> characteristics;
     database.execute(SqlStatement(PresetQueryFragments::kPresetCharacteristicsByKeyQuery).Bind(key),
                      [&](int inColumns, char** inValues, char**)
@@ -297,15 +302,16 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetSaveInfo& inInfo,
         id.mSoundDesigner = inInfo.mSoundDesigner;
     IResultListView* list = mBrowserView ? mBrowserView->GetResultList() : nullptr;
     const bool single = list == nullptr || list->GetSelectedRows().size() < 2;
-    int32_t artistKey = 0;
+    // The artist's row, none without an artist.
+    std::optional<std::string> artist;
     if (inInfo.mNoArtist)
         id.mArtist.clear();
     else if (inInfo.mArtist.empty() && (!single || stored.mArtist.empty()))
-        artistKey = model.GetOrInsertArtist(stored.mArtist);
+        artist = stored.mArtist;
     else
     {
         id.mArtist = inInfo.mArtist;
-        artistKey = model.GetOrInsertArtist(inInfo.mArtist);
+        artist = inInfo.mArtist;
     }
     if (!inInfo.mTypeName.empty())
         id.mType = inInfo.mTypeName;
@@ -367,39 +373,39 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetSaveInfo& inInfo,
         if (mBrowserView != nullptr)
             mManager.SetCurrentPresetId(id, id.mInstrumentId);
     }
-    PresetBrowserModel::PresetRowUpdate update;
-    update.mSoundDesigner = std::to_string(designerKey);
-    update.mSetFavorite = single;
-    update.mFavorite = inInfo.mFavorite == "1";
-    update.mSetComment = updateComment;
-    update.mComment = inInfo.mComment;
-    update.mMode = std::to_string(id.mMode);
-    update.mType = inInfo.mTypeKey;
-    update.mSubtype = inInfo.mSubtypeKey;
-    update.mPack = bankChanged ? std::to_string(model.GetOrInsertPack(id.mPack, id.mIsFactory))
-                               : inInfo.mBankKey;
-    update.mVariation = inInfo.mVariationKey;
-    update.mArtist = std::to_string(artistKey);
-    update.mName = newName;
-    update.mFilePath = target.string();
-    update.mHidden = id.mPlaylistPreset != 0;
-    update.mInstrument = id.mInstrumentId;
-    update.mInstrumentPart1 = id.mInstrumentPart1;
-    update.mInstrumentPart2 = id.mInstrumentPart2;
-    update.mVariationPart1 =
-        model.GetVariationKey(id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
-    update.mVariationPart2 =
-        model.GetVariationKey(id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
-    update.mVersion = id.mInstrumentVersion;
-    update.mVersionPart1 = id.mInstVersionPart1;
-    update.mVersionPart2 = id.mInstVersionPart2;
-    model.UpdatePresetId(key, LastWriteSecondsOr(target, id.mTimeLastSave), update);
-    // Every change of the file's path is followed by the tag files that name it.
+    // The row and the tag files follow the file; met by a lock they do once it ends.
     const std::string oldComparable = MakeComparablePath(originalPath, false);
     const std::string newComparable = MakeComparablePath(target, true);
-    if (oldComparable != newComparable && mPlaylists)
-        for (const std::string& tag : model.GetPresetTags(newComparable))
-            mPlaylists->ReplacePresetPathInTag(tag, oldComparable, newComparable);
+    WriteOrDefer(
+        "The edit of preset " + newComparable,
+        [this, key, id, inInfo, designer, artist, single, updateComment, bankChanged, target,
+         oldComparable, newComparable, newName]
+        {
+            PresetBrowserModel& rows = *mModel;
+            PresetBrowserModel::PresetRowUpdate update;
+            update.mSoundDesigner = std::to_string(rows.GetOrInsertSoundDesigner(designer));
+            update.mSetFavorite = single;
+            update.mFavorite = inInfo.mFavorite == "1";
+            update.mSetComment = updateComment;
+            update.mComment = inInfo.mComment;
+            update.mMode = std::to_string(id.mMode);
+            update.mType = inInfo.mTypeKey;
+            update.mSubtype = inInfo.mSubtypeKey;
+            update.mPack = bankChanged
+                               ? std::to_string(rows.GetOrInsertPack(id.mPack, id.mIsFactory))
+                               : inInfo.mBankKey;
+            update.mVariation = inInfo.mVariationKey;
+            update.mArtist = std::to_string(artist ? rows.GetOrInsertArtist(*artist) : 0);
+            update.mName = newName;
+            update.mFilePath = target.string();
+            update.mHidden = id.mPlaylistPreset != 0;
+            rows.SetInstrumentFields(update, id);
+            rows.UpdatePresetId(key, LastWriteSecondsOr(target, id.mTimeLastSave), update);
+            // Every change of the file's path is followed by the tag files that name it.
+            if (oldComparable != newComparable && mPlaylists)
+                for (const std::string& tag : rows.GetPresetTags(newComparable))
+                    mPlaylists->ReplacePresetPathInTag(tag, oldComparable, newComparable);
+        });
     return true;
 }
 

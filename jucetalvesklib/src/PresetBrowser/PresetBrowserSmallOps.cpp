@@ -25,14 +25,15 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& inPath)
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    Database& database = mModel->GetDatabase();
-    const int32_t key =
-        database.queryInt(SqlStatement("SELECT key_id FROM Preset_Id WHERE file_path=")
-                              .Bind(MakeComparablePath(inPath, true)));
-    if (key > 0)
-        database.execute(
-            SqlStatement("UPDATE Preset_Id SET time_last_open=").Bind(std::to_string(now))
-            << " WHERE key_id = " << std::to_string(key));
+    const std::string path = MakeComparablePath(inPath, true);
+    WriteOrDefer("The last opening of preset " + path,
+                 [this, path, now]
+                 {
+                     SqlStatement update("UPDATE Preset_Id SET time_last_open=");
+                     update.Bind(std::to_string(now)) << " WHERE file_path = ";
+                     update.Bind(path);
+                     mModel->GetDatabase().execute(update);
+                 });
 }
 
 void PresetBrowserController::SelectVariation(const std::string& inName)

@@ -47,6 +47,9 @@ bool PresetKeyCache::Refresh(Database& ioDatabase)
     Database::ContentStamp stamp = ioDatabase.GetContentStamp();
     if (mValid && stamp.mConnection != nullptr && stamp == mStamp)
         return true;
+    // Another program holds the database locked: what was read stays until it is free.
+    if (mValid && stamp.mConnection == nullptr && ioDatabase.IsLocked())
+        return true;
     Clear();
     // No database: nothing to read, and nothing to report again at every refresh.
     if (stamp.mConnection == nullptr)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -58,5 +60,67 @@ bool PathBelowFolder(const std::string& inComparablePath, const std::string& inC
         return false;
     outRelative = inComparablePath.substr(prefix);
     return true;
+}
+
+bool ResolvePresetPath(const std::string& inPath, const std::string& inComparableRoot,
+                       std::string& outResolved)
+{
+    outResolved.clear();
+    // Stored paths are absolute; a relative one would mean the working directory.
+    if (inPath.empty() || inComparableRoot.empty() || (inPath[0] != '/' && inPath[0] != '\\'))
+        return false;
+    std::string text = inPath;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    std::string resolved = MakeComparablePath(text, true);
+    if (!IsInPresetFolders(resolved, inComparableRoot))
+        return false;
+    outResolved = std::move(resolved);
+    return true;
+}
+
+bool IsInPresetFolders(const std::string& inComparablePath, const std::string& inComparableRoot)
+{
+    std::string relative;
+    if (!PathBelowFolder(inComparablePath, inComparableRoot, relative))
+        return false;
+    const size_t second = relative.find('/', 1);
+    if (second == std::string::npos || second + 1 >= relative.size())
+        return false;
+    const std::string_view first(relative.data() + 1, second - 1);
+    return first != "Shared" && first != "tmp";
+}
+
+bool FindSameFileBelowRoot(const std::string& inPath, const std::string& inComparableRoot,
+                           std::string& outResolved)
+{
+    outResolved.clear();
+    std::vector<std::string_view> parts;
+    std::string text = inPath;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = std::min(text.find('/', start), text.size());
+        if (end > start)
+            parts.emplace_back(text.data() + start, end - start);
+        start = end + 1;
+    }
+    for (const size_t count : {size_t{6}, size_t{4}})
+    {
+        if (parts.size() < count)
+            continue;
+        const auto first = parts.end() - static_cast<std::ptrdiff_t>(count);
+        if ((first[1] == "Playlists") != (count == 6) ||
+            std::any_of(first, parts.end(),
+                        [](std::string_view inPart) { return inPart == "." || inPart == ".."; }))
+            continue;
+        std::string candidate = inComparableRoot;
+        for (auto part = first; part != parts.end(); ++part)
+            (candidate += '/') += *part;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error) &&
+            ResolvePresetPath(candidate, inComparableRoot, outResolved))
+            return true;
+    }
+    return false;
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -16,4 +16,23 @@ std::string MakeComparablePath(const std::filesystem::path& inPath, bool inResol
 // when the path does not lie inside the folder.
 bool PathBelowFolder(const std::string& inComparablePath, const std::string& inComparableFolder,
                      std::string& outRelative);
+
+// The one form in which a path that a database row or a tag or playlist file names is used:
+// inPath resolved as the file system finds it (links followed, "." and ".." gone), when it is
+// absolute and lies in a preset folder of the presets root inComparableRoot, that is below one
+// of the root's folders other than "Shared" (tags) and "tmp" (so never the database or a file
+// beside it). False, with outResolved empty, for any other path: nothing is read, written,
+// renamed or deleted through it.
+bool ResolvePresetPath(const std::string& inPath, const std::string& inComparableRoot,
+                       std::string& outResolved);
+// ResolvePresetPath's rule for a path already resolved (a comparable path).
+bool IsInPresetFolders(const std::string& inComparablePath, const std::string& inComparableRoot);
+
+// The file below inComparableRoot that lies where inPath lies below the presets root it was
+// stored for: its instrument folder and what follows, four names for a bank's preset
+// ("Kelvane V/User/Bank/Name") or six for a playlist's copy ("Kelvane V/Playlists/List/Song/
+// uuid/Name"). False when inPath has no such tail or no regular file is there; outResolved is
+// the file's ResolvePresetPath form.
+bool FindSameFileBelowRoot(const std::string& inPath, const std::string& inComparableRoot,
+                           std::string& outResolved);
 } // namespace Talvesk::JuceTalveskLib

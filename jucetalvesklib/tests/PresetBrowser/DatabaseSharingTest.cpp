@@ -65,8 +65,7 @@ TEST(DatabaseSharing, ALaterInstanceUsesTheFirstsConnectionSetUpAlike)
         const char* mQuery;
         const char* mAnswer;
     };
-    for (const Case& c : {Case{"PRAGMA journal_mode", "wal"}, Case{"PRAGMA cache_size", "-20000"},
-                          Case{"PRAGMA busy_timeout", "1000"}})
+    for (const Case& c : {Case{"PRAGMA journal_mode", "wal"}, Case{"PRAGMA cache_size", "-20000"}})
     {
         EXPECT_EQ(first->queryText(c.mQuery), c.mAnswer) << c.mQuery;
         EXPECT_EQ(later->queryText(c.mQuery), c.mAnswer) << c.mQuery;

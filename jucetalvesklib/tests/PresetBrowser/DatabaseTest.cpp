@@ -2,6 +2,7 @@
 // retries, throwing row callbacks, transactions and the emptying of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -173,32 +174,78 @@ TEST(Database, AFailedBeginBeginsNothing)
     EXPECT_TRUE(next.HasBegun());
 }
 
-TEST(Database, ABusyStatementRunsFourTimesThreePausesApart)
+// A clock of the test's own: the waits for a lock advance it instead of sleeping.
+struct VirtualClock
+{
+    std::chrono::steady_clock::time_point mNow{};
+    std::chrono::milliseconds mWaited{0};
+    Database::WaitClock Get()
+    {
+        return {[this] { return mNow; },
+                [this](std::chrono::milliseconds inPause)
+                {
+                    mNow += inPause;
+                    mWaited += inPause;
+                }};
+    }
+};
+
+// A statement waits for another connection's lock at most one second and retries three times;
+// after that the connection answers busy at once (logged once) until a write goes through.
+TEST(Database, ALockIsWaitedForOnceThenAnsweredAtOnceUntilAWriteGoesThrough)
 {
     ::Talvesk::Test::TempDir folder("kv-db");
     const std::string path = (folder.Path() / "db.db3").string();
     Database database(path, SystemSqliteApi());
     database.execute("CREATE TABLE t (v INTEGER)");
-    Database holder(path, SystemSqliteApi());
-    ScopedTransaction lock(holder, ScopedTransaction::EMode::eImmediate);
-    ASSERT_TRUE(lock.HasBegun());
-
+    VirtualClock clock;
+    database.SetWaitClock(clock.Get());
     std::vector<std::chrono::milliseconds> pauses;
     database.SetRetryPause([&](std::chrono::milliseconds inPause) { pauses.push_back(inPause); });
-    ::Talvesk::Test::LogCapture log("database error\n");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(database.execute("INSERT INTO t VALUES (1)"), 5);
-    // Each of the four runs waited SQLite's busy timeout.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 1000));
-    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(3, std::chrono::milliseconds(50)));
-    EXPECT_EQ(log.Matching("query failed with error code 5").size(), 1u);
+    Database holder(path, SystemSqliteApi());
+    auto lock = std::make_unique<ScopedTransaction>(holder, ScopedTransaction::EMode::eImmediate);
+    ASSERT_TRUE(lock->HasBegun());
 
+    ::Talvesk::Test::LogCapture log("database debug\n");
+    const uint64_t busyBefore = Database::BusyResultsOfThisThread();
+    EXPECT_EQ(database.execute("INSERT INTO t VALUES (1)"), 5);
+    EXPECT_EQ(clock.mWaited, std::chrono::milliseconds(1000));
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(3, std::chrono::milliseconds(50)));
+    EXPECT_TRUE(database.IsLocked());
+
+    // Locked: no wait and no retry, writes and the transactions that would write alike.
     pauses.clear();
     EXPECT_EQ(database.executeBound("INSERT INTO t VALUES (?)", {int64_t{2}}), 5);
-    EXPECT_EQ(pauses.size(), 3u);
-    EXPECT_TRUE(lock.Commit());
-    EXPECT_EQ(database.executeBound("INSERT INTO t VALUES (?)", {int64_t{3}}), 0);
-    EXPECT_TRUE(pauses.size() == 3u);
+    EXPECT_FALSE(ScopedTransaction(database).HasBegun());
+    database.checkpoint(Database::kCheckpointFull);
+    EXPECT_EQ(clock.mWaited, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(Database::BusyResultsOfThisThread() - busyBefore, 3u);
+    // A read does not need the write lock, and does not end the locked state.
+    EXPECT_EQ(database.queryInt("SELECT COUNT(*) FROM t"), 0);
+    EXPECT_TRUE(database.IsLocked());
+    EXPECT_EQ(log.Matching("is locked by another program").size(), 1u);
+    const std::vector<std::string> levels = log.Levels();
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), "error"), 1) << "for the first only";
+    EXPECT_FALSE(database.ProbeLock());
+
+    // Free again: the first write goes through at once and ends the locked state.
+    EXPECT_TRUE(lock->Commit());
+    lock.reset();
+    EXPECT_EQ(database.execute("INSERT INTO t VALUES (3)"), 0);
+    EXPECT_FALSE(database.IsLocked());
+    EXPECT_EQ(log.Matching("is free again").size(), 1u);
+    EXPECT_EQ(clock.mWaited, std::chrono::milliseconds(1000));
+
+    // A new lock is waited for again; the probe sees its end without a write of the caller's.
+    lock = std::make_unique<ScopedTransaction>(holder, ScopedTransaction::EMode::eImmediate);
+    EXPECT_EQ(database.execute("INSERT INTO t VALUES (4)"), 5);
+    EXPECT_EQ(clock.mWaited, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(database.IsLocked());
+    EXPECT_TRUE(lock->Commit());
+    EXPECT_TRUE(database.ProbeLock());
+    EXPECT_FALSE(database.IsLocked());
+    EXPECT_EQ(database.queryInt("SELECT COUNT(*) FROM t"), 1);
 }
 
 TEST(Database, AThrowingRowCallbackStopsTheStatementWithResultOne)

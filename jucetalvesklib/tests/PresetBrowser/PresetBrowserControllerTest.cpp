@@ -56,10 +56,15 @@ TEST(PresetBrowserController, CreatesTheDatabaseAndAnswersFromIt)
         EXPECT_FALSE(browser.BankNameExists("Factory"));
     }
     ASSERT_TRUE(fs::is_regular_file(database));
+    // One row in a bank of this presets root, one outside it.
+    const std::string warmPath =
+        MakeComparablePath(database.parent_path(), true) + "/Kelvane V/Factory/Factory/Warm Pad";
     Exec(database, "INSERT INTO Packs (key_id, name, factory) VALUES (7, 'Factory', 0);"
                    "INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
-                   "time_last_save) VALUES ('Warm Pad', 68, 1, 7, '/p/Warm Pad', '0'),"
-                   "('It''s', 68, 1, 7, '/p/Its', '0');");
+                   "time_last_save) VALUES ('Warm Pad', 68, 1, 7, '" +
+                       warmPath +
+                       "', '0'),"
+                       "('It''s', 68, 1, 7, '/p/Its', '0');");
 
     PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
     ASSERT_TRUE(browser.IsDatabaseOpen()) << browser.GetDatabaseError();
@@ -69,8 +74,13 @@ TEST(PresetBrowserController, CreatesTheDatabaseAndAnswersFromIt)
     EXPECT_FALSE(browser.PresetNameExists("Cold Pad"));
     PresetDataId warm("Warm Pad", "Factory");
     warm.mInstrumentId = 68;
-    EXPECT_EQ(browser.GetPresetFilePath(warm), "/p/Warm Pad");
+    EXPECT_EQ(browser.GetPresetFilePath(warm), warmPath);
     EXPECT_TRUE(browser.IsPresetInDatabase(warm, false));
+    // A row outside the presets root offers no file.
+    PresetDataId its("It's", "Factory");
+    its.mInstrumentId = 68;
+    EXPECT_EQ(browser.GetPresetFilePath(its), "");
+    EXPECT_FALSE(browser.IsPresetInDatabase(its, false));
     PresetDataId elsewhere = warm;
     elsewhere.mPack = "User";
     EXPECT_FALSE(browser.IsPresetInDatabase(elsewhere, false));
@@ -122,20 +132,28 @@ TEST(PresetBrowserController, RunsWithoutTheDatabaseWhenSqliteCannotBeLoaded)
     }
 }
 
-TEST(PresetBrowserController, AFileThatIsNoDatabaseIsLoggedAndLeftAlone)
+TEST(PresetBrowserController, AFileThatIsNoDatabaseIsMovedAsideAndANewOneBuilt)
 {
     ::Talvesk::Test::TempDir folder("kv-browser");
-    const fs::path database = folder.WriteFile("db.db3", "this is not an SQLite file, just text");
+    const std::string text = "this is not an SQLite file, just text";
+    const fs::path database = folder.WriteFile("db.db3", text);
     Manager manager;
     ::Talvesk::Test::LogCapture log;
     PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
-    EXPECT_TRUE(browser.IsSqliteLoaded());
-    EXPECT_FALSE(browser.IsDatabaseOpen());
-    EXPECT_FALSE(browser.GetDatabaseError().empty());
+    EXPECT_TRUE(browser.IsDatabaseOpen()) << browser.GetDatabaseError();
+    // The plug-in says whether the file was there before; a file built anew was not.
+    browser.SetDatabaseExisted(true);
+    EXPECT_FALSE(browser.DidDatabaseExist());
     EXPECT_FALSE(browser.BankNameExists("Factory"));
     browser.Init(false);
-    // What was there is not overwritten.
-    EXPECT_EQ(fs::file_size(database), 37u);
+    // What was there is kept beside, unchanged.
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().rfind("db.db3.damaged-", 0) == 0)
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside.front()), text.size());
+    EXPECT_EQ(log.Matching("cannot be used").size(), 1u);
 }
 
 TEST(PresetBrowserController, LoadsThroughThePresetManagerUnlessRefused)

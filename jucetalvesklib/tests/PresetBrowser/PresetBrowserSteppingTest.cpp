@@ -21,7 +21,13 @@ protected:
         Open();
         AttachView();
     }
-    // A result list of the given instruments, row n named "Row n" at "/p/Row n".
+    // Where row n's file would be: in a bank of the presets root.
+    std::string RowPath(size_t inRow) const
+    {
+        return MakeComparablePath(Root(), true) + "/Kelvane V/User/Bank/Row " +
+               std::to_string(inRow);
+    }
+    // A result list of the given instruments, row n named "Row n" at RowPath(n).
     void SetRows(const std::vector<uint32_t>& inInstruments, int32_t inCurrent = 0)
     {
         std::vector<PresetRow>& rows = mController->GetModel().GetResults();
@@ -30,8 +36,7 @@ protected:
         {
             PresetDataId id("Row " + std::to_string(i), "Bank");
             id.mInstrumentId = inInstruments[i];
-            rows.emplace_back().Set(id, static_cast<int64_t>(i + 1), "/p/Row " + std::to_string(i),
-                                    false, false);
+            rows.emplace_back().Set(id, static_cast<int64_t>(i + 1), RowPath(i), false, false);
         }
         mController->GetModel().SetPendingIndex(-1);
         if (inCurrent >= 0)
@@ -106,7 +111,7 @@ TEST_F(PresetBrowserSteppingTest, LoadsGoToThePresetManager)
     Controller& b = *mController;
     SetRows({68, 68, 68});
     b.LoadRelativePreset(1);
-    ASSERT_EQ(mManager.mLoads, (std::vector<std::string>{"/p/Row 1"}));
+    ASSERT_EQ(mManager.mLoads, (std::vector<std::string>{RowPath(1)}));
     EXPECT_EQ(b.GetModel().GetCurrentIndex(), 1);
     EXPECT_EQ(mManager.mRemembered, 1);
     // The next and previous results, with and without wrap.
@@ -120,6 +125,11 @@ TEST_F(PresetBrowserSteppingTest, LoadsGoToThePresetManager)
     b.GetModel().GetResults()[0].mFilePath.clear();
     EXPECT_FALSE(b.LoadResultAt(0));
     EXPECT_FALSE(b.LoadResultAt(7));
+    // Nor does a row whose file lies outside the presets root.
+    b.GetModel().GetResults()[1].mFilePath = "/p/Row 1";
+    EXPECT_FALSE(b.LoadResultAt(1));
+    b.GetModel().GetResults()[1].mFilePath = RowPath(2) + "/../../../../../Row 1";
+    EXPECT_FALSE(b.LoadResultAt(1));
     EXPECT_EQ(mManager.mLoads.size(), 1u);
     // While an info edit blocks loads nothing is loaded.
     mManager.SetBlockPresetLoads(true);
@@ -184,7 +194,7 @@ TEST_F(PresetBrowserSteppingTest, BrowseModesAndTheCurrentPresetAfterALoad)
     PresetData loaded;
     loaded.mId = PresetDataId("Row 2", "Bank");
     loaded.mId.mInstrumentId = 68;
-    mManager.MakeCurrent(loaded, "/p/Row 2");
+    mManager.MakeCurrent(loaded, RowPath(2));
     const int32_t told = mView.mPresetLoaded;
     b.NotifyPresetLoaded(false);
     EXPECT_EQ(b.GetModel().GetCurrentIndex(), 2);
@@ -194,7 +204,7 @@ TEST_F(PresetBrowserSteppingTest, BrowseModesAndTheCurrentPresetAfterALoad)
     mManager.MakeCurrent(loaded, "/p/Elsewhere");
     b.NotifyPresetLoaded(false);
     EXPECT_EQ(b.GetModel().GetCurrentIndex(), -1);
-    mManager.MakeCurrent(loaded, "/p/Row 1");
+    mManager.MakeCurrent(loaded, RowPath(1));
     b.NotifyPresetLoaded(true);
     EXPECT_EQ(b.GetModel().GetCurrentIndex(), -1);
     EXPECT_EQ(mView.mPresetLoaded, told + 3);

@@ -159,6 +159,16 @@ protected:
             names.push_back(song.name);
         return names;
     }
+    // A tag as the tags model lists it in edit mode, where every tag shows.
+    TagEntry TagNamed(const std::string& inName)
+    {
+        mTags->SetEditMode(true);
+        mTags->Reload();
+        const TagEntry entry = mTags->GetEntries().at(*mTags->IndexOf(inName));
+        mTags->SetEditMode(false);
+        mTags->Reload();
+        return entry;
+    }
     std::vector<std::string> PlaylistNames()
     {
         std::vector<std::string> names;

@@ -20,15 +20,6 @@ protected:
             names.push_back(entry.name);
         return names;
     }
-    TagEntry Entry(const std::string& inName)
-    {
-        mTags->SetEditMode(true);
-        mTags->Reload();
-        const TagEntry entry = mTags->GetEntries().at(*mTags->IndexOf(inName));
-        mTags->SetEditMode(false);
-        mTags->Reload();
-        return entry;
-    }
     // The names below the controller's "My Favorites" browse node.
     std::vector<std::string> FavoriteEntries()
     {
@@ -70,7 +61,7 @@ TEST_F(TagsModelTest, EditsSaveTheTagAndRefreshWhatShowsIt)
     Populate();
     RecordingTagsView view;
     mTags->SetView(&view);
-    const TagEntry green = Entry("Green");
+    const TagEntry green = TagNamed("Green");
     ASSERT_TRUE(mTags->AddPresetsToTag({pad, lead}, green));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(view.mCalls, (std::vector<bool>{true})) << "a hidden tag that shows: rebuilt";
@@ -78,7 +69,7 @@ TEST_F(TagsModelTest, EditsSaveTheTagAndRefreshWhatShowsIt)
         << "the controller's own favourites entries follow";
     EXPECT_EQ(Names(), (std::vector<std::string>{"Red", "Orange", "Yellow", "Green"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 2);
-    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, Entry("Red")));
+    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Red")));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(view.mCalls.size(), 1u) << "a tag already shown: no rebuild";
     ASSERT_TRUE(mTags->RemovePresetsFromTag({pad}, green));
