@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Talvesk::WrapperLib
 {
@@ -235,6 +237,50 @@ bool WriteConfigDocument(const std::string& inPath, bool inCreateFolder,
     }
     return false;
 }
+
+// Free user names for one import: the names taken in a hash set and, per name that runs out of
+// "_1" appends, the next number to try, so that each imported configuration costs a few lookups
+// however many share its name.
+class ImportNamePicker
+{
+public:
+    explicit ImportNamePicker(const MidiConfigManager::ConfigList& inUserList)
+    {
+        mTaken.reserve(inUserList.size());
+        for (const MidiAssignmentConfig& config : inUserList)
+            if (!config.mFactory)
+                mTaken.insert(config.GetName());
+    }
+
+    // A name no user configuration has yet, now taken.
+    std::string Pick(const std::string& inName)
+    {
+        std::string name = inName;
+        while (mTaken.count(name) != 0 && name.size() <= kMaxAppendedNameBytes)
+            name += "_1";
+        if (mTaken.count(name) != 0)
+        {
+            // Past the appends a numbered name, never the stored one: an import replaces nothing.
+            const std::string base = name;
+            size_t& number = mNextNumber[base];
+            do
+            {
+                const std::string suffix = "_" + std::to_string(++number);
+                name = JuceTalveskLib::TruncateUtf8(
+                           base, MidiAssignmentConfig::kMaxNameLength - suffix.size()) +
+                       suffix;
+            } while (mTaken.count(name) != 0);
+        }
+        mTaken.insert(name);
+        return name;
+    }
+
+private:
+    // "_1" is appended while the name is at most this long.
+    static constexpr size_t kMaxAppendedNameBytes = 99;
+    std::unordered_set<std::string> mTaken;
+    std::unordered_map<std::string, size_t> mNextNumber;
+};
 } // namespace
 
 void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& ioConfigs,
@@ -574,25 +620,17 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& inPath,
                 "[XML] Error on parse midi config file " << inPath << " : " << e.what());
         return false;
     }
+    ImportNamePicker names(mUserList);
+    mUserList.reserve(mUserList.size() + configs.size());
     for (MidiAssignmentConfig& config : configs)
     {
         // An imported configuration always becomes a user one under a name no user
-        // configuration has: nothing stored is replaced.
-        std::string name = config.GetName();
-        while (MidiConfigExists({name, false}))
-        {
-            const std::string next =
-                JuceTalveskLib::TruncateUtf8(name, MidiAssignmentConfig::kMaxNameLength - 2) + "_1";
-            if (next == name)
-            {
-                name = FreeUserMidiConfigName(name);
-                break;
-            }
-            name = next;
-        }
+        // configuration has: it is appended, and nothing stored is replaced.
+        const std::string name = names.Pick(config.GetName());
         config.SetName(name);
         config.mFactory = false;
-        StoreMidiConfigInList({name, false}, config, mUserList);
+        config.mModified = false;
+        mUserList.push_back(std::move(config));
         outImportedName = name;
     }
     if (configs.size() > 1)
