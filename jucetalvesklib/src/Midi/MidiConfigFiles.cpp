@@ -289,12 +289,22 @@ void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& ioConfigs,
 {
     if (inParent == nullptr)
         return;
+    size_t read = 0;
     for (const Node* element = inParent->first_node("midiconfig"); element != nullptr;
          element = element->next_sibling("midiconfig"))
     {
         const Attribute* name = Find(element, "name");
         if (name == nullptr)
             continue;
+        // Each configuration holds its tables whether it binds anything or not: a file of
+        // millions of empty ones would take gigabytes.
+        if (++read > kMaxMidiConfigsPerDocument)
+        {
+            TLOG_AT("midi", eLogError,
+                    "Too many midi configs in one file: only the first "
+                        << kMaxMidiConfigsPerDocument << " are read");
+            return;
+        }
         MidiAssignmentConfig config;
         config.SetName(name->value());
         config.mFactory = IntOf(Find(element, "factory"), 0) > 0;

@@ -235,6 +235,27 @@ TEST_F(MidiConfigFileOperationsTest, ImportOfSeveralConfigurationsAndBadFiles)
     EXPECT_EQ(mManager.GetMidiConfigCount(), before);
 }
 
+// A file holds at most 100,000 configurations that are read; the rest are left out, logged.
+TEST_F(MidiConfigFileOperationsTest, AFileGivesAtMostAHundredThousandConfigurations)
+{
+    for (const size_t inFile : {size_t{100000}, size_t{100001}})
+    {
+        SCOPED_TRACE(inFile);
+        std::string text = "<rootnode>";
+        for (size_t i = 0; i < inFile; ++i)
+            text += "<midiconfig name=\"C" + std::to_string(i) + "\"/>";
+        const std::string path = Write("many.xml", text + "</rootnode>");
+        ::Talvesk::Test::LogCapture log;
+        MidiConfigManager manager;
+        std::string imported;
+        ASSERT_TRUE(manager.ImportMIDIConfigFromFile(path, imported));
+        EXPECT_EQ(manager.GetMidiConfigCount(), 100000u);
+        EXPECT_EQ(log.Matching("Too many midi configs in one file: only the first 100000 are read")
+                      .size(),
+                  inFile > 100000 ? 1u : 0u);
+    }
+}
+
 TEST_F(MidiConfigFileOperationsTest, FailedExportKeepsTheOldFile)
 {
     AddUser("Mine");
