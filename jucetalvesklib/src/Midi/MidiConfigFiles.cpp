@@ -652,7 +652,16 @@ std::string MidiConfigManager::GetCurrentMidiConfigAsXml() const
 {
     Document document;
     Node* root = xml_tools::CreateDocumentWithRootNode(&document);
-    WriteMidiConfigToXml(document, root, mCurrent, false);
+    // Under the name the instance shows: selecting a name the list does not hold keeps the
+    // working copy's own (empty) name.
+    if (mCurrent.GetName() == mCurrentName)
+        WriteMidiConfigToXml(document, root, mCurrent, false);
+    else
+    {
+        MidiAssignmentConfig named = mCurrent;
+        named.SetName(mCurrentName);
+        WriteMidiConfigToXml(document, root, named, false);
+    }
     return xml_tools::NodeToString(&document);
 }
 
@@ -672,6 +681,13 @@ bool MidiConfigManager::SetCurrentMidiConfigFromXml(const std::string& inText)
     }
     if (configs.empty())
         return false;
+    // The state of a session that shows what this instance shows (a new instance given the
+    // state of one that had changed nothing): the working copy, and its modified mark, stay.
+    if (inText == GetCurrentMidiConfigAsXml())
+    {
+        NotifyMidiConfigChanged();
+        return true;
+    }
     MidiAssignmentConfig& read = configs.front();
     const MidiAssignmentConfig* equal = nullptr;
     for (const MidiAssignmentConfig& stored : mUserList)
