@@ -422,16 +422,22 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inFallbac
     }
     std::vector<MidiAssignmentConfig> configs;
     GetMidiConfigsFromXmlDocument(configs, root, inResolver);
+    // Another file's configurations, when it can be read; its own includes are not followed.
+    const auto readOther = [&](const std::string& inOther)
+    {
+        Document other;
+        std::string otherText;
+        if (const Node* otherRoot = xml_tools::LoadXMLRootNode(inOther, other, otherText))
+            GetMidiConfigsFromXmlDocument(configs, otherRoot, inResolver);
+    };
     for (const Node* include = root->first_node("include"); include != nullptr;
          include = include->next_sibling("include"))
-    {
-        const std::string file = xml_tools::GetRequiredAttribute(include, "controllers");
-        Document included;
-        std::string includedText;
-        if (const Node* includedRoot = xml_tools::LoadXMLRootNode(
-                ParentFolder(inPath) + "/" + Slashes(file), included, includedText))
-            GetMidiConfigsFromXmlDocument(configs, includedRoot, inResolver);
-    }
+        readOther(ParentFolder(inPath) + "/" +
+                  Slashes(xml_tools::GetRequiredAttribute(include, "controllers")));
+    std::error_code error;
+    if (inFallback && !mProductControllerFile.empty() &&
+        std::filesystem::is_regular_file(Slashes(mProductControllerFile), error))
+        readOther(Slashes(mProductControllerFile));
 
     for (MidiAssignmentConfig& config : configs)
     {

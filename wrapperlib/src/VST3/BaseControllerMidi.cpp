@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
@@ -37,6 +39,18 @@ void BaseController::PrepareMidiHook()
                            ? std::string()
                            : MidiConfigManager::UserMidiConfigFolder(
                                  dataRoot, Resources::GetInstance()->GetProductName()));
+    // The user's own controller definitions and controller configurations: one file in the
+    // maker's shared folder named after the instrument; none without that folder.
+    std::string controllers;
+    try
+    {
+        controllers = GetSharedFolderPath() + "controllers/" +
+                      GetInstrumentFullName(ProductCatalogueId(), true) + ".xml";
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    midi.SetProductControllerFile(controllers);
     mHosts->mOutputMidi = CreateOutputMidiManager();
 }
 
@@ -144,7 +158,7 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
     };
 
     OutputMidiManager::Options options;
-    options.mUserControllersFile = mHosts->mMidi.GetUserFallbackMidiConfigFilePath();
+    options.mUserControllersFile = mHosts->mMidi.GetProductControllerFile();
     return std::make_unique<OutputMidiManager>(std::make_unique<Host>(*this), std::move(options));
 }
 
@@ -351,7 +365,7 @@ std::vector<std::string> BaseController::ReadControllerNamesHook()
     try
     {
         names = OutputMidiManager::ParseControllerNames(
-            mControllerPrefsXML, true, mHosts->mMidi.GetUserFallbackMidiConfigFilePath());
+            mControllerPrefsXML, true, mHosts->mMidi.GetProductControllerFile());
     }
     catch (const std::exception& inError)
     {
