@@ -446,6 +446,11 @@ void OutputHWManager::SetRememberedFilterValue(const std::string& inValue)
         mRememberedFilters[static_cast<size_t>(mLastFilterCategory)] = inValue;
 }
 
+void OutputHWManager::SetActivePlaylist(size_t /*inIndex*/)
+{
+    TLOG("controllers", eLogWarning, "TODO: setting active playlist not implemented");
+}
+
 void OutputHWManager::OnMappingSlotSelected()
 {
     mHost->ResetMappingSlotSelection();

@@ -101,9 +101,8 @@ public:
     virtual void LoadPartPreset(const std::string& inPath) { (void)inPath; }
     virtual std::string GetCurrentPartPresetPath() { return {}; }
     virtual void SetSplitPointMode(bool inOn) { (void)inOn; }
-    // The user's playlist names, in order, and the choice of one of them.
+    // The user's playlist names, in order.
     virtual std::vector<std::string> GetPlaylistNames() { return {}; }
-    virtual void SetActivePlaylist(size_t inIndex) { (void)inIndex; }
     // The value names of a hardware filtering mode (0 types, 1 the subtypes of inType,
     // 2 instruments, 3 characteristics, 4 banks) in display order; none without a controller.
     virtual std::optional<std::vector<std::string>> GetFilterValues(int32_t inMode,
@@ -270,7 +269,8 @@ public:
     // Empty for a category out of 0 to 4.
     std::string GetRememberedFilterValue() const;
     void SetRememberedFilterValue(const std::string& inValue);
-    void SetActivePlaylist(size_t inIndex) { mHost->SetActivePlaylist(inIndex); }
+    // Choosing a playlist from the hardware's list is not offered: logged, nothing else.
+    void SetActivePlaylist(size_t inIndex);
     void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
     {
         mHost->OnBrowseFilter(inSteps, inAmount, inMode);
