@@ -145,19 +145,22 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
                     builder->FindComponentByName("Hardware Info Text"))
                 field->SetText(inText);
         }
+        // The focus's song and entry while browsing, else those of the loaded entry.
         std::string GetPlaylistSongText(bool inBrowsing) override
         {
-            JuceTalveskLib::PresetBrowserController* browser = Browser();
-            auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
-                                            browser->GetPlaylists())
-                                      : nullptr;
-            if (!playlists)
+            const JuceTalveskLib::UserPresets::PlaylistController* songs = Songs();
+            if (!songs)
                 return {};
-            // The focus's song while browsing, else the song of the loaded entry.
-            const JuceTalveskLib::UserPresets::PlaylistController& songs =
-                playlists->GetController();
-            return inBrowsing ? songs.GetCurrentSongName()
-                              : songs.GetCurrentSongAndPresetNames().songName;
+            return inBrowsing ? songs->GetCurrentSongName()
+                              : songs->GetCurrentSongAndPresetNames().songName;
+        }
+        std::string GetPlaylistEntryText(bool inBrowsing) override
+        {
+            const JuceTalveskLib::UserPresets::PlaylistController* songs = Songs();
+            if (!songs)
+                return {};
+            return inBrowsing ? songs->FormatFocusedEntryName(false)
+                              : songs->GetCurrentSongAndPresetNames().presetName;
         }
 
         // The preset browser controller's answers: the part questions, the liked mark of the
@@ -326,6 +329,14 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         }
 
     private:
+        const JuceTalveskLib::UserPresets::PlaylistController* Songs()
+        {
+            JuceTalveskLib::PresetBrowserController* browser = Browser();
+            auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
+                                            browser->GetPlaylists())
+                                      : nullptr;
+            return playlists ? &playlists->GetController() : nullptr;
+        }
         // Null without a preset manager or before its browser controller exists.
         JuceTalveskLib::PresetBrowserController* Browser() { return mController.mHosts->Browser(); }
         HardwareButtonRows& Buttons() { return mController.mHosts->mButtons; }
