@@ -9,6 +9,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
+#include "constants/PresetParamKeys.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -90,7 +91,8 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
         }
         void RememberControllerName(const std::string& inName) override
         {
-            mController.SetSlotGuiText("MidiController", inName, false, 0);
+            mController.SetSlotGuiText(std::string(PresetParamKeys::kMidiControllerPreferenceKey),
+                                       inName, false, 0);
         }
         void SetHardwareControllerMode(int32_t inMode) override
         {
