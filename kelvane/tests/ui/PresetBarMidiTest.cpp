@@ -6,11 +6,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "kelvane/tests/ui/BundleEditor.h"
-#include "testsupport/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,55 +83,29 @@ TEST(PresetBarMidiTest, TheMenuTheSavePopupAndTheAssignmentPageAreTheMidiWidgets
             EXPECT_TRUE(inPage.contains(page->getLocalArea(list, list->getLocalBounds())));
         });
 }
-// An instance of the bundle with the factory library installed and its editor open.
-struct InstalledEditor
+// The texts of the preset bar's components, by name, as the editor shows them.
+std::map<std::string, std::string> PresetBarTexts(const BundleEditor& inEditor)
 {
-    InstalledEditor()
-    {
-        std::filesystem::copy(BuildPaths::kKelvanePresets,
-                              mRig.DataRoot() / "Talvesk" / "Presets",
-                              std::filesystem::copy_options::recursive);
-        mController = mRig.MakeInitializedController();
-        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
-    }
-    ~InstalledEditor()
-    {
-        if (mView != nullptr)
-            mView->release();
-        mController->terminate();
-    }
-    InstalledEditor(const InstalledEditor&) = delete;
-    InstalledEditor& operator=(const InstalledEditor&) = delete;
-
-    // The texts of the preset bar's components, by name, as the editor shows them.
-    std::map<std::string, std::string> PresetBarTexts() const
-    {
-        std::map<std::string, std::string> texts;
-        BundleEditor::OnMessageThread(
-            [&]
+    std::map<std::string, std::string> texts;
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            std::vector<juce::Component*> pending{inEditor.Find("Preset Bar")};
+            while (!pending.empty())
             {
-                std::vector<juce::Component*> pending{
-                    mController->GetRootViewComp()->GetChild("Preset Bar", true)};
-                while (!pending.empty())
-                {
-                    juce::Component* at = pending.back();
-                    pending.pop_back();
-                    if (at == nullptr)
-                        continue;
-                    if (auto* smart = dynamic_cast<UI::SmartComponent*>(at))
-                        if (!smart->GetText().empty())
-                            texts[smart->getName().toStdString()] = smart->GetText();
-                    for (juce::Component* child : at->getChildren())
-                        pending.push_back(child);
-                }
-            });
-        return texts;
-    }
-
-    ControllerTestRig mRig;
-    Steinberg::IPtr<KelvaneController> mController;
-    Steinberg::IPlugView* mView = nullptr;
-};
+                juce::Component* at = pending.back();
+                pending.pop_back();
+                if (at == nullptr)
+                    continue;
+                if (auto* smart = dynamic_cast<UI::SmartComponent*>(at))
+                    if (!smart->GetText().empty())
+                        texts[smart->getName().toStdString()] = smart->GetText();
+                for (juce::Component* child : at->getChildren())
+                    pending.push_back(child);
+            }
+        });
+    return texts;
+}
 
 // A session reloaded into a new instance shows what the saved one showed: the MIDI
 // configuration's name beside "MIDI" (no "*" of an unsaved change), the preset's name and the
@@ -143,9 +115,9 @@ TEST(PresetBarMidiTest, TheTextsOfASavedSessionComeBackInANewInstance)
     std::string chunk;
     std::map<std::string, std::string> saved;
     {
-        InstalledEditor editor;
+        BundleEditor editor(true);
         ASSERT_NE(editor.mView, nullptr);
-        saved = editor.PresetBarTexts();
+        saved = PresetBarTexts(editor);
         ASSERT_EQ(saved["Toolbar_MidiConfig_ConfigName"], "Generic MIDI Controller");
         ASSERT_FALSE(saved["Toolbar_Preset_Preset"].empty());
         BundleEditor::OnMessageThread(
@@ -156,10 +128,10 @@ TEST(PresetBarMidiTest, TheTextsOfASavedSessionComeBackInANewInstance)
                 chunk = stream.mData;
             });
     }
-    InstalledEditor restored;
+    BundleEditor restored(true);
     ASSERT_NE(restored.mView, nullptr);
     BundleEditor::OnMessageThread([&] { ApplyStateChunk(*restored.mController, chunk); });
-    EXPECT_EQ(restored.PresetBarTexts(), saved);
+    EXPECT_EQ(PresetBarTexts(restored), saved);
 }
 
 // A press on a knob reaches the controller's MIDI learn: while learn is on it picks the knob's
