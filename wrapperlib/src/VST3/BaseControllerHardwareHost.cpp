@@ -103,8 +103,7 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps) override
         {
             JuceTalveskLib::PresetBrowserController* browser = Browser();
-            return browser ? PresetOfId(browser->PickRelativePreset({inSteps, 0.f}))
-                           : std::nullopt;
+            return browser ? PresetOfId(browser->PickRelativePreset({inSteps, 0.f})) : std::nullopt;
         }
         void LoadBrowsedPreset() override
         {
@@ -119,7 +118,10 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         {
             Buttons().BrowseFilters({inSteps, inAmount}, inMode != 0);
         }
-        void OnValidateFilterButton(bool inPressed) override { Buttons().ValidateFilter(inPressed); }
+        void OnValidateFilterButton(bool inPressed) override
+        {
+            Buttons().ValidateFilter(inPressed);
+        }
         void ChangePartNote(int32_t /*inItem*/, int32_t inSteps) override
         {
             // The item is the manager's part-range selection, which the step reads itself.
@@ -188,7 +190,8 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         void SetLikedFilter(bool inOn) override
         {
             JuceTalveskLib::PresetBrowserController* browser = Browser();
-            JuceTalveskLib::IPresetBrowserView* view = browser ? browser->GetBrowserView() : nullptr;
+            JuceTalveskLib::IPresetBrowserView* view =
+                browser ? browser->GetBrowserView() : nullptr;
             if (view == nullptr)
                 return;
             if (!inOn)
@@ -292,8 +295,7 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
             if (inSlot != 1 && inSlot != 2)
             {
                 TLOG("controllers", eLogError,
-                     "OutputHWManager - Trying to remove a slot that does not exists : "
-                         << inSlot);
+                     "OutputHWManager - Trying to remove a slot that does not exists : " << inSlot);
                 return;
             }
             if (JuceTalveskLib::PresetBrowserController* browser = Browser())
@@ -332,9 +334,10 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         const JuceTalveskLib::UserPresets::PlaylistController* Songs()
         {
             JuceTalveskLib::PresetBrowserController* browser = Browser();
-            auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
-                                            browser->GetPlaylists())
-                                      : nullptr;
+            auto* playlists = browser
+                                  ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
+                                        browser->GetPlaylists())
+                                  : nullptr;
             return playlists ? &playlists->GetController() : nullptr;
         }
         // Null without a preset manager or before its browser controller exists.
