@@ -9,13 +9,13 @@
 #include "basictools/modules/SharedLibrary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
 #include "testsupport/MessagePump.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
-#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -244,28 +244,30 @@ TEST_F(ControllerHardwareTest, TheControllerBrowsersSlotsReachTheProductsPresetB
     ASSERT_TRUE(FactoryTest::WaitForPopulation(mRig.DataRoot() / "Talvesk" / "Presets" / "db.db3"));
     Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
-    WrapperLib::MidiControllerBrowser* root = controller->GetHardwareManager()->GetControllerBrowser();
+    WrapperLib::MidiControllerBrowser* root =
+        controller->GetHardwareManager()->GetControllerBrowser();
     ASSERT_NE(root, nullptr);
     WrapperLib::PresetManager* presets = controller->GetPresetManagerObject();
     auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
         &presets->GetPresetBrowserController());
     ASSERT_NE(browser, nullptr);
 
-    using Node = JuceTalveskLib::BrowseNode;
-    const std::pair<const char*, int32_t> filters[] = {{"OpenTypesFilter", Node::kTypes},
-                                                       {"OpenGenresFilter", Node::kCharacteristics},
-                                                       {"OpenBanksFilter", Node::kBanks}};
+    using JuceTalveskLib::BrowseNode;
+    const std::pair<const char*, int32_t> filters[] = {
+        {"OpenTypesFilter", BrowseNode::kTypes},
+        {"OpenGenresFilter", BrowseNode::kCharacteristics},
+        {"OpenBanksFilter", BrowseNode::kBanks}};
     for (const auto& [slot, kind] : filters)
     {
         BrowserSlot<void()>(*root, slot)();
         // The column's node, or the list below it that a column of one value descends to.
-        const Node* opened = browser->GetBrowseCursor();
+        const BrowseNode* opened = browser->GetBrowseCursor();
         while (opened != nullptr && opened->mKind != kind)
             opened = opened->mParent;
         EXPECT_NE(opened, nullptr) << slot;
         EXPECT_EQ(opened != nullptr ? opened->mParent : nullptr, &browser->GetBrowseRoot())
             << slot;
-        if (kind == Node::kCharacteristics)
+        if (kind == BrowseNode::kCharacteristics)
         {
             EXPECT_EQ(browser->GetCharacteristicsColumn().GetCurrentType(), "Genres");
         }

@@ -214,21 +214,21 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
             // Search text and filter selections go first; the hardware's categories are then the
             // browser's columns.
             browser->ClearSearchAndFilters(true);
-            using Node = JuceTalveskLib::BrowseNode;
+            using Column = JuceTalveskLib::BrowseNode;
             switch (inCategory)
             {
             case 0:
-                browser->SetCurrentFilterCategory(Node::kTypes);
+                browser->SetCurrentFilterCategory(Column::kTypes);
                 break;
             case 1:
                 browser->GetCharacteristicsColumn().SetCurrentType("Genres");
-                browser->SetCurrentFilterCategory(Node::kCharacteristics);
+                browser->SetCurrentFilterCategory(Column::kCharacteristics);
                 break;
             case 2:
                 browser->BrowseBanks();
                 break;
             case 3:
-                browser->SetCurrentFilterCategory(Node::kInstruments);
+                browser->SetCurrentFilterCategory(Column::kInstruments);
                 break;
             default:
                 TLOG("controllers", eLogWarning,
