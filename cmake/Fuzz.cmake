@@ -1,7 +1,9 @@
-# kv_add_fuzzer(<name> SOURCES <files...> LIBS <libs...> [CORPUS <dir>])
+# kv_add_fuzzer(<name> SOURCES <files...> LIBS <libs...> [CORPUS <dir>] [MAX_LEN <bytes>])
 # With KV_FUZZ (the clang "fuzz" preset) it is a libFuzzer program run briefly as a CTest test
-# labelled "fuzz". In ordinary builds the same entry point is linked with a replay driver that
-# feeds it the corpus and a fixed set of random mutations, so every build exercises it.
+# labelled "fuzz", under a memory limit; MAX_LEN lets its inputs grow to the reader's own size
+# limit (libFuzzer's default stops at 4 KiB). In ordinary builds the same entry point is linked
+# with a replay driver that feeds it the corpus and a fixed set of random mutations, so every
+# build exercises it.
 if(KV_FUZZ)
     add_custom_target(kv_fuzzers)
 endif()
@@ -19,7 +21,7 @@ function(kv_fuzz_product_object)
 endfunction()
 
 function(kv_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
     if(KV_FUZZ)
         kv_fuzz_product_object()
         add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:kv_fuzz_product>)
@@ -30,10 +32,14 @@ function(kv_add_fuzzer name)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
         add_dependencies(kv_fuzzers ${name})
         set(_work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+        set(_max_len)
+        if(ARG_MAX_LEN)
+            set(_max_len -max_len=${ARG_MAX_LEN})
+        endif()
         add_test(NAME ${name}
             COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                 $<TARGET_FILE:${name}> -max_total_time=${KV_FUZZ_SECONDS} -rss_limit_mb=2048
-                ${_work} ${ARG_CORPUS})
+                ${_max_len} ${_work} ${ARG_CORPUS})
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
             FIXTURES_REQUIRED ${name}_dir)
         add_test(NAME ${name}_mkdir COMMAND ${CMAKE_COMMAND} -E make_directory ${_work})

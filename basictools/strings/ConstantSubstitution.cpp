@@ -21,22 +21,38 @@ size_t FindReferenceEnd(const std::string& inText, size_t inFrom)
     return std::string::npos;
 }
 
-void ReplaceAllInPlace(std::string& ioText, const std::string& inFrom, const std::string& inTo,
-                       bool& outReplaced)
+[[noreturn]] void ThrowTooLong(size_t inMaxBytes)
+{
+    THROW_EXCEPTION("Text longer than " << inMaxBytes << " bytes once its constants are replaced");
+}
+
+// Every occurrence of inFrom replaced, left to right, in one pass over the text.
+void ReplaceAll(std::string& ioText, const std::string& inFrom, const std::string& inTo,
+                size_t inMaxBytes, bool& outReplaced)
 {
     if (inFrom.empty())
         return;
-    size_t position = 0;
-    while ((position = ioText.find(inFrom, position)) != std::string::npos)
+    size_t position = ioText.find(inFrom);
+    if (position == std::string::npos)
+        return;
+    std::string result;
+    size_t last = 0;
+    for (; position != std::string::npos; position = ioText.find(inFrom, last))
     {
-        ioText.replace(position, inFrom.size(), inTo);
-        position += inTo.size();
-        outReplaced = true;
+        result.append(ioText, last, position - last);
+        result += inTo;
+        last = position + inFrom.size();
+        if (result.size() + (ioText.size() - last) > inMaxBytes)
+            ThrowTooLong(inMaxBytes);
     }
+    result.append(ioText, last);
+    ioText = std::move(result);
+    outReplaced = true;
 }
 } // namespace
 
-std::string ReplaceConstantsInString(const std::string& inText, const ConstantTable& inConstants)
+std::string ReplaceConstantsInString(const std::string& inText, const ConstantTable& inConstants,
+                                     size_t inMaxBytes)
 {
     if (inText.find("${") == std::string::npos)
         return inText;
@@ -72,6 +88,8 @@ std::string ReplaceConstantsInString(const std::string& inText, const ConstantTa
             if (found == inConstants.end())
                 THROW_EXCEPTION("In string \"" << inText << "\", constant not found: " << name);
             result.replace(brace - 1, end - brace + 2, found->second);
+            if (result.size() > inMaxBytes)
+                ThrowTooLong(inMaxBytes);
             const size_t after = brace - 1 + found->second.size();
             if (open.empty())
                 position = after;
@@ -81,14 +99,15 @@ std::string ReplaceConstantsInString(const std::string& inText, const ConstantTa
     }
 }
 
-std::string GetConstantValue(const std::string& inText, const ConstantTable& inConstants)
+std::string GetConstantValue(const std::string& inText, const ConstantTable& inConstants,
+                             size_t inMaxBytes)
 {
     if (const auto whole = inConstants.find(inText); whole != inConstants.end())
         return whole->second;
     std::string result = inText;
     bool replaced = false;
     for (const auto& [name, value] : inConstants)
-        ReplaceAllInPlace(result, name, value, replaced);
+        ReplaceAll(result, name, value, inMaxBytes, replaced);
     if (replaced)
         if (const auto whole = inConstants.find(result); whole != inConstants.end())
             return whole->second;

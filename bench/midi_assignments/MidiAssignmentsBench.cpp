@@ -1,10 +1,15 @@
 // What learned MIDI controllers cost: the audio thread's lookup and takeover per incoming
 // controller value, and the message thread's republication of every control's resolved
-// assignment after a configuration change.
+// assignment after a configuration change; and the import of a file whose configurations all
+// share one name.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 #include "wrapperlib/src/VST3/ControllerMidi.h"
 
@@ -98,6 +103,46 @@ void BM_RepublishAfterRangeChange(benchmark::State& ioState)
     }
 }
 BENCHMARK(BM_RepublishAfterRangeChange);
+
+// range(0) configurations named "Live", each with one assignment, imported into a list that
+// holds a user "Live": each needs a name of its own.
+void BM_ImportConfigurationsSharingOneName(benchmark::State& ioState)
+{
+    const auto count = static_cast<size_t>(ioState.range(0));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("kv-bench-import-" + std::to_string(getpid()) + ".xml");
+    {
+        std::ofstream out(path);
+        out << "<rootnode>";
+        for (size_t i = 0; i < count; ++i)
+            out << "<midiconfig name=\"Live\"><assignment controller=\"7\" channel=\"0\" "
+                   "paramid=\""
+                << i << "\"/></midiconfig>";
+        out << "</rootnode>";
+    }
+    for (auto _ : ioState)
+    {
+        ioState.PauseTiming();
+        auto manager = std::make_unique<MidiConfigManager>();
+        MidiAssignmentConfig live;
+        live.SetName("Live");
+        manager->StoreMidiConfig({"Live", false}, live, false);
+        ioState.ResumeTiming();
+        std::string imported;
+        benchmark::DoNotOptimize(manager->ImportMIDIConfigFromFile(path.string(), imported));
+        ioState.PauseTiming();
+        if (manager->GetMidiConfigCount() != count + 1)
+            ioState.SkipWithError("a configuration was lost");
+        manager.reset();
+        ioState.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    ioState.SetItemsProcessed(ioState.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_ImportConfigurationsSharingOneName)
+    ->Arg(4000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -9,12 +9,14 @@
 #include "basictools/modules/SharedLibrary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
 #include "testsupport/MessagePump.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -22,6 +24,8 @@
 
 #include <pluginterfaces/gui/iplugview.h>
 
+#include <boost/any.hpp>
+#include <boost/signals2.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,6 +219,85 @@ TEST_F(ControllerHardwareTest, APresetLoadAndAKnobMoveReachThePortAndTheEditor)
     // The display's end clears the editor's text.
     hardware->timerCallback(WrapperLib::OutputHWManager::kTimerParamDisplayEnd);
     EXPECT_EQ(info->GetText(), "");
+
+    view->release();
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
+// A named slot of the controller browser, as a connection of the description calls it.
+template <typename Sig>
+UI::SlotFunction<Sig> BrowserSlot(WrapperLib::MidiControllerBrowser& inBrowser, const char* inName)
+{
+    UI::SignalSlotEntry entry;
+    EXPECT_TRUE(inBrowser.GetSlot(inName, entry)) << inName;
+    return boost::any_cast<UI::SlotFunction<Sig>>(entry.mValue);
+}
+
+// The slots of the controller browser that the product itself answers: the category buttons
+// open the preset browser's filter columns, the like button marks the loaded preset in the
+// library, the liked button opens the browser view's liked page, and a part that does not exist
+// is refused with its message.
+TEST_F(ControllerHardwareTest, TheControllerBrowsersSlotsReachTheProductsPresetBrowser)
+{
+    ASSERT_TRUE(FactoryTest::InstallIntoDataRoot(mRig.DataRoot()));
+    auto controller = Connected();
+    ASSERT_TRUE(FactoryTest::WaitForPopulation(mRig.DataRoot() / "Talvesk" / "Presets" / "db.db3"));
+    Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    WrapperLib::MidiControllerBrowser* root =
+        controller->GetHardwareManager()->GetControllerBrowser();
+    ASSERT_NE(root, nullptr);
+    WrapperLib::PresetManager* presets = controller->GetPresetManagerObject();
+    auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+        &presets->GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+
+    using JuceTalveskLib::BrowseNode;
+    const std::pair<const char*, int32_t> filters[] = {
+        {"OpenTypesFilter", BrowseNode::kTypes},
+        {"OpenGenresFilter", BrowseNode::kCharacteristics},
+        {"OpenBanksFilter", BrowseNode::kBanks}};
+    for (const auto& [slot, kind] : filters)
+    {
+        BrowserSlot<void()>(*root, slot)();
+        // The column's node, or the list below it that a column of one value descends to.
+        const BrowseNode* opened = browser->GetBrowseCursor();
+        while (opened != nullptr && opened->mKind != kind)
+            opened = opened->mParent;
+        EXPECT_NE(opened, nullptr) << slot;
+        EXPECT_EQ(opened != nullptr ? opened->mParent : nullptr, &browser->GetBrowseRoot())
+            << slot;
+        if (kind == BrowseNode::kCharacteristics)
+        {
+            EXPECT_EQ(browser->GetCharacteristicsColumn().GetCurrentType(), "Genres");
+        }
+    }
+
+    // One instrument: the browser has no instruments column to open, and says so.
+    const size_t missing = mRig.Log().Matching(": Subvisitable not found - 0").size();
+    BrowserSlot<void()>(*root, "OpenInstrumentsFilter")();
+    EXPECT_EQ(mRig.Log().Matching(": Subvisitable not found - 0").size(), missing + 1);
+
+    const std::string loaded = presets->GetCurrentPresetPath();
+    ASSERT_FALSE(loaded.empty());
+    const bool liked = browser->GetPresetIdFromPath(loaded).mIsFavorite;
+    BrowserSlot<void()>(*root, "LikeHighlightedPreset")();
+    EXPECT_NE(browser->GetPresetIdFromPath(loaded).mIsFavorite, liked);
+
+    int likedPages = 0;
+    UI::SignalSlotEntry page;
+    ASSERT_NE(browser->GetBrowserComponent(), nullptr);
+    ASSERT_TRUE(browser->GetBrowserComponent()->GetSignal("OpenGuiPageLiked", page));
+    const boost::signals2::scoped_connection counting =
+        boost::any_cast<UI::Signal<void()>*>(page.mValue)->connect([&] { ++likedPages; });
+    BrowserSlot<void(int)>(*root, "SetLikedFilter")(1);
+    EXPECT_EQ(likedPages, 1);
+
+    BrowserSlot<void(int)>(*root, "RemoveInstrumentFromSlot")(0);
+    EXPECT_EQ(mRig.Log()
+                  .Matching("OutputHWManager - Trying to remove a slot that does not exists : 0")
+                  .size(),
+              1u);
 
     view->release();
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);

@@ -3,6 +3,7 @@
 #include "kelvane/tests/ControllerTestRig.h"
 
 #include "basictools/modules/SharedLibrary.h"
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "testsupport/MessagePump.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace Talvesk::Kelvane
@@ -88,6 +91,36 @@ TEST_F(ControllerMidiOutputTest, AnEchoedParameterReachesThePortAndTheCloseActio
     EXPECT_EQ(Sent()[2], ledOff);
     Talvesk::Test::PumpMessages(50);
     EXPECT_EQ(Sent().size(), 3u);
+}
+
+// A controller of the user's own, with its layout, lives in the maker's shared folder in
+// "controllers/<instrument>.xml": the product reads its definition and its configuration.
+TEST_F(ControllerMidiOutputTest, TheUsersControllerFileInTheSharedFolderIsRead)
+{
+    const auto folder = mRig.DataRoot() / "Talvesk" / "Shared" / "controllers";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Kelvane V.xml") << R"(<rootnode>
+  <controller name="My Pads" midiname="My Pads Port">
+    <action init="1" type="set_led" version="1" itemid="5"/>
+  </controller>
+  <midiconfig name="My Pads">
+    <assignment controller="20" channel="0" param="KelvaneVCF_Freq"/>
+  </midiconfig>
+</rootnode>)";
+    auto controller = mRig.MakeInitializedController();
+    WrapperLib::OutputMidiManager* output = controller->GetOutputMidiManager();
+    ASSERT_NE(output, nullptr);
+    std::vector<std::string> names;
+    for (const WrapperLib::OutputMidiController& known : output->GetControllers())
+        names.push_back(known.mName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Generic MIDI Controller", "My Pads"}));
+    EXPECT_EQ(output->GetCurrentControllerName(), "Generic MIDI Controller");
+    WrapperLib::MidiConfigManager* midi = controller->GetMidiConfigManager();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_TRUE(midi->FallbackMidiConfigExists("My Pads"));
+    midi->SetCurrentFallbackMidiConfigName("My Pads");
+    EXPECT_NE(midi->GetCurrentMidiConfig(true).GetMidiCCParamId(20, 0), -1);
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }
 } // namespace
 } // namespace Talvesk::Kelvane

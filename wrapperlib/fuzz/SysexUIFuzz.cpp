@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a keyboard controller's SysEx UI description: constants, "for" and
 // "if" walking, components and connections. Whatever the bytes, the build ends with a result
-// or a logged refusal, never a crash, a hang or an unbounded allocation; every registered
+// or a logged refusal, never a crash, a hang or an unbounded allocation (the fuzz run's memory
+// limit holds it, for inputs up to the reader's own size limit); every registered
 // component lies in the tree under the holder.
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ bool InTree(const SysexComponent& inHolder, const SysexComponent* inComponent)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
-    if (inSize > 1u << 16)
+    // The file reader refuses longer descriptions unread.
+    if (inSize > SysexUIBuilder::kMaxFileBytes)
         return 0;
     SysexComponent holder("Meltrix mk3");
     SysexShared shared(nullptr, &holder);

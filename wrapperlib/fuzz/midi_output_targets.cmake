@@ -8,8 +8,10 @@ kv_add_fuzzer(wrapperlib_midi_senders_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiSendersFuzz.cpp
     LIBS wrapperlib
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-midi-senders)
-# The SysEx UI description reader of the hardware controllers.
+# The SysEx UI description reader of the hardware controllers, up to its file size limit
+# (SysexUIBuilder::kMaxFileBytes).
 kv_add_fuzzer(wrapperlib_sysex_ui_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/SysexUIFuzz.cpp
     LIBS wrapperlib
-    CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-sysex-ui)
+    CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-sysex-ui
+    MAX_LEN 4194304)

@@ -92,5 +92,36 @@ TEST(ConstantSubstitutionTest, ConstantValueOfWholeNamesAndExpressions)
     EXPECT_EQ(GetConstantValue("XB", {{"B", "A"}, {"XA", "final"}}), "final");
     EXPECT_EQ(GetConstantValue("", width), "");
 }
+// A text may grow to the bound and not past it, in both syntaxes; many references are
+// replaced in one pass.
+TEST(ConstantSubstitutionTest, ReplacedTextsStayWithinTheirBound)
+{
+    const ConstantTable five = {{"A", "xxxxx"}};
+    EXPECT_EQ(GetConstantValue("AA", five, 10), "xxxxxxxxxx");
+    EXPECT_EQ(ReplaceConstantsInString("${A}${A}", five, 10), "xxxxxxxxxx");
+    const auto refused = [](const auto& inCall)
+    {
+        try
+        {
+            inCall();
+        }
+        catch (const std::exception& inError)
+        {
+            return std::string(inError.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_NE(refused([&] { GetConstantValue("AA", five, 9); })
+                  .find("Text longer than 9 bytes once its constants are replaced"),
+              std::string::npos);
+    EXPECT_NE(refused([&] { ReplaceConstantsInString("${A}${A}", five, 9); })
+                  .find("Text longer than 9 bytes once its constants are replaced"),
+              std::string::npos);
+    // A million references, each growing the text: replaced in one pass.
+    std::string doubled;
+    for (int i = 0; i < (1 << 20); ++i)
+        doubled += "xy";
+    EXPECT_EQ(GetConstantValue(std::string(1u << 20, 'A'), {{"A", "xy"}}), doubled);
+}
 } // namespace
 } // namespace Talvesk

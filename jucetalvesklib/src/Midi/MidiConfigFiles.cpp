@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Talvesk::WrapperLib
 {
@@ -235,6 +237,50 @@ bool WriteConfigDocument(const std::string& inPath, bool inCreateFolder,
     }
     return false;
 }
+
+// Free user names for one import: the names taken in a hash set and, per name that runs out of
+// "_1" appends, the next number to try, so that each imported configuration costs a few lookups
+// however many share its name.
+class ImportNamePicker
+{
+public:
+    explicit ImportNamePicker(const MidiConfigManager::ConfigList& inUserList)
+    {
+        mTaken.reserve(inUserList.size());
+        for (const MidiAssignmentConfig& config : inUserList)
+            if (!config.mFactory)
+                mTaken.insert(config.GetName());
+    }
+
+    // A name no user configuration has yet, now taken.
+    std::string Pick(const std::string& inName)
+    {
+        std::string name = inName;
+        while (mTaken.count(name) != 0 && name.size() <= kMaxAppendedNameBytes)
+            name += "_1";
+        if (mTaken.count(name) != 0)
+        {
+            // Past the appends a numbered name, never the stored one: an import replaces nothing.
+            const std::string base = name;
+            size_t& number = mNextNumber[base];
+            do
+            {
+                const std::string suffix = "_" + std::to_string(++number);
+                name = JuceTalveskLib::TruncateUtf8(
+                           base, MidiAssignmentConfig::kMaxNameLength - suffix.size()) +
+                       suffix;
+            } while (mTaken.count(name) != 0);
+        }
+        mTaken.insert(name);
+        return name;
+    }
+
+private:
+    // "_1" is appended while the name is at most this long.
+    static constexpr size_t kMaxAppendedNameBytes = 99;
+    std::unordered_set<std::string> mTaken;
+    std::unordered_map<std::string, size_t> mNextNumber;
+};
 } // namespace
 
 void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& ioConfigs,
@@ -243,12 +289,22 @@ void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& ioConfigs,
 {
     if (inParent == nullptr)
         return;
+    size_t read = 0;
     for (const Node* element = inParent->first_node("midiconfig"); element != nullptr;
          element = element->next_sibling("midiconfig"))
     {
         const Attribute* name = Find(element, "name");
         if (name == nullptr)
             continue;
+        // Each configuration holds its tables whether it binds anything or not: a file of
+        // millions of empty ones would take gigabytes.
+        if (++read > kMaxMidiConfigsPerDocument)
+        {
+            TLOG_AT("midi", eLogError,
+                    "Too many midi configs in one file: only the first "
+                        << kMaxMidiConfigsPerDocument << " are read");
+            return;
+        }
         MidiAssignmentConfig config;
         config.SetName(name->value());
         config.mFactory = IntOf(Find(element, "factory"), 0) > 0;
@@ -366,16 +422,22 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inFallbac
     }
     std::vector<MidiAssignmentConfig> configs;
     GetMidiConfigsFromXmlDocument(configs, root, inResolver);
+    // Another file's configurations, when it can be read; its own includes are not followed.
+    const auto readOther = [&](const std::string& inOther)
+    {
+        Document other;
+        std::string otherText;
+        if (const Node* otherRoot = xml_tools::LoadXMLRootNode(inOther, other, otherText))
+            GetMidiConfigsFromXmlDocument(configs, otherRoot, inResolver);
+    };
     for (const Node* include = root->first_node("include"); include != nullptr;
          include = include->next_sibling("include"))
-    {
-        const std::string file = xml_tools::GetRequiredAttribute(include, "controllers");
-        Document included;
-        std::string includedText;
-        if (const Node* includedRoot = xml_tools::LoadXMLRootNode(
-                ParentFolder(inPath) + "/" + Slashes(file), included, includedText))
-            GetMidiConfigsFromXmlDocument(configs, includedRoot, inResolver);
-    }
+        readOther(ParentFolder(inPath) + "/" +
+                  Slashes(xml_tools::GetRequiredAttribute(include, "controllers")));
+    std::error_code error;
+    if (inFallback && !mProductControllerFile.empty() &&
+        std::filesystem::is_regular_file(Slashes(mProductControllerFile), error))
+        readOther(Slashes(mProductControllerFile));
 
     for (MidiAssignmentConfig& config : configs)
     {
@@ -574,25 +636,17 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& inPath,
                 "[XML] Error on parse midi config file " << inPath << " : " << e.what());
         return false;
     }
+    ImportNamePicker names(mUserList);
+    mUserList.reserve(mUserList.size() + configs.size());
     for (MidiAssignmentConfig& config : configs)
     {
         // An imported configuration always becomes a user one under a name no user
-        // configuration has: nothing stored is replaced.
-        std::string name = config.GetName();
-        while (MidiConfigExists({name, false}))
-        {
-            const std::string next =
-                JuceTalveskLib::TruncateUtf8(name, MidiAssignmentConfig::kMaxNameLength - 2) + "_1";
-            if (next == name)
-            {
-                name = FreeUserMidiConfigName(name);
-                break;
-            }
-            name = next;
-        }
+        // configuration has: it is appended, and nothing stored is replaced.
+        const std::string name = names.Pick(config.GetName());
         config.SetName(name);
         config.mFactory = false;
-        StoreMidiConfigInList({name, false}, config, mUserList);
+        config.mModified = false;
+        mUserList.push_back(std::move(config));
         outImportedName = name;
     }
     if (configs.size() > 1)
@@ -604,7 +658,16 @@ std::string MidiConfigManager::GetCurrentMidiConfigAsXml() const
 {
     Document document;
     Node* root = xml_tools::CreateDocumentWithRootNode(&document);
-    WriteMidiConfigToXml(document, root, mCurrent, false);
+    // Under the name the instance shows: selecting a name the list does not hold keeps the
+    // working copy's own (empty) name.
+    if (mCurrent.GetName() == mCurrentName)
+        WriteMidiConfigToXml(document, root, mCurrent, false);
+    else
+    {
+        MidiAssignmentConfig named = mCurrent;
+        named.SetName(mCurrentName);
+        WriteMidiConfigToXml(document, root, named, false);
+    }
     return xml_tools::NodeToString(&document);
 }
 
@@ -624,6 +687,13 @@ bool MidiConfigManager::SetCurrentMidiConfigFromXml(const std::string& inText)
     }
     if (configs.empty())
         return false;
+    // The state of a session that shows what this instance shows (a new instance given the
+    // state of one that had changed nothing): the working copy, and its modified mark, stay.
+    if (inText == GetCurrentMidiConfigAsXml())
+    {
+        NotifyMidiConfigChanged();
+        return true;
+    }
     MidiAssignmentConfig& read = configs.front();
     const MidiAssignmentConfig* equal = nullptr;
     for (const MidiAssignmentConfig& stored : mUserList)

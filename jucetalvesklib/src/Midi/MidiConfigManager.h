@@ -109,6 +109,10 @@ public:
     // user folder, by default the "tmp" folder beside the resources folder.
     void SetResourcesFolder(const std::string& inFolder) { mResourcesFolder = inFolder; }
     void SetUserFolder(const std::string& inFolder) { mUserFolder = inFolder; }
+    // The product controller file (<shared>/controllers/<instrument>.xml): its configurations
+    // are read with every controller file when it exists. Empty: none.
+    void SetProductControllerFile(const std::string& inPath) { mProductControllerFile = inPath; }
+    const std::string& GetProductControllerFile() const { return mProductControllerFile; }
     // The user folder of an instrument below the data root: <data>/Talvesk/<instrument>/tmp.
     static std::string UserMidiConfigFolder(const std::string& inProgramData,
                                             const std::string& inInstrumentFolder);
@@ -296,5 +300,6 @@ private:
     std::vector<IListener*> mListeners;
     std::string mResourcesFolder;
     std::string mUserFolder;
+    std::string mProductControllerFile;
 };
 } // namespace Talvesk::WrapperLib

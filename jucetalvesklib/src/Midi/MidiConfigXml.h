@@ -3,12 +3,17 @@
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Talvesk::WrapperLib
 {
-// Appends one configuration for every "midiconfig" child of inParent (null: nothing). Skipped
-// assignments are logged; a malformed "onlyifchanged" throws and ends the read.
+// Configurations read from one document at the most; the rest are left out, logged.
+inline constexpr size_t kMaxMidiConfigsPerDocument = 100000;
+
+// Appends one configuration for every "midiconfig" child of inParent (null: nothing), up to
+// kMaxMidiConfigsPerDocument. Skipped assignments are logged; a malformed "onlyifchanged"
+// throws and ends the read.
 void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& ioConfigs,
                                    const xml_tools::Node* inParent,
                                    const MidiConfigManager::ParamNameResolver& inResolver);

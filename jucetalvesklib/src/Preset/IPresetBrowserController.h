@@ -49,6 +49,10 @@ public:
     virtual bool SelectIndexOnSlot(uint32_t /*inSlot*/, uint32_t /*inIndex*/) { return false; }
     virtual bool IsSlotShown(uint32_t /*inSlot*/) { return true; }
     virtual bool IsCurrentSlot(uint32_t /*inSlot*/) { return false; }
+    // The hardware controllers' part questions: a browsed preset replaces the whole preset here,
+    // so no part is its target (0), and browsing is open for any part.
+    virtual int32_t GetTargetPart() const { return 0; }
+    virtual bool QueryPartBrowsing(int32_t /*inPart*/) { return true; }
 
     // The current MIDI controller's name, for the browser view to show.
     virtual void SetMidiControllerName(const std::string& /*inName*/) {}

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <utf8cpp/utf8.h>
@@ -154,6 +155,12 @@ TEST_F(MidiConfigFileOperationsTest, ImportNamesTable)
         // A factory flag in the file changes nothing: the copy is a user one and is checked as
         // such.
         {"factory flag in the file", "Live", "1", {"Live"}, "Live_1"},
+        // "_1" is appended while the name is at most 99 bytes long; past that a number is
+        // counted up instead of replacing the stored configuration.
+        {"99 bytes appends", Repeat("a", 99), "0", {Repeat("a", 99), Repeat("a", 99) + "_1"},
+         Repeat("a", 99) + "_1_1"},
+        {"100 bytes counts", Repeat("a", 100), "0", {Repeat("a", 100), Repeat("a", 100) + "_1"},
+         Repeat("a", 100) + "_2"},
         {"long name keeps the suffix", long127, "0", {long127}, long125 + "_1"},
         {"long name, suffixed form taken", long127, "0", {long127, long125 + "_1"},
          long125 + "_2"},
@@ -201,6 +208,23 @@ TEST_F(MidiConfigFileOperationsTest, ImportOfSeveralConfigurationsAndBadFiles)
     EXPECT_EQ(mManager.GetMidiConfig({"A_1", false}).GetMidiCCParamId(7, 0), 3);
     EXPECT_EQ(mManager.GetMidiConfig({"A_1_1", false}).GetMidiCCParamId(7, 0), 4);
 
+    // Many copies of one name: each gets a name of its own, none replaces another.
+    std::string many = "<rootnode>";
+    for (int i = 0; i < 300; ++i)
+        many += "<midiconfig name=\"A\"><assignment controller=\"7\" channel=\"0\" paramid=\"" +
+                std::to_string(100 + i) + "\"/></midiconfig>";
+    ASSERT_TRUE(mManager.ImportMIDIConfigFromFile(Write("many.xml", many + "</rootnode>"), imported));
+    std::set<std::string> names;
+    std::set<int32_t> params;
+    for (const MidiAssignmentConfig& config : mManager.GetUserList())
+    {
+        EXPECT_TRUE(names.insert(config.GetName()).second) << config.GetName();
+        EXPECT_LE(config.GetName().size(), 127u);
+        params.insert(config.GetMidiCCParamId(7, 0));
+    }
+    EXPECT_EQ(mManager.GetMidiConfigCount(), 303u);
+    EXPECT_EQ(params.size(), 303u) << "every configuration kept";
+
     const size_t before = mManager.GetMidiConfigCount();
     EXPECT_FALSE(mManager.ImportMIDIConfigFromFile((mDir.Path() / "missing.xml").string(), imported));
     EXPECT_TRUE(!mLog.Matching(" Error on opening XML file : filename_plug_prefmidi = ").empty());
@@ -209,6 +233,27 @@ TEST_F(MidiConfigFileOperationsTest, ImportOfSeveralConfigurationsAndBadFiles)
     EXPECT_FALSE(mManager.ImportMIDIConfigFromFile(bad, imported));
     EXPECT_TRUE(!mLog.Matching("[XML] Error on parse midi config file " + bad).empty());
     EXPECT_EQ(mManager.GetMidiConfigCount(), before);
+}
+
+// A file holds at most 100,000 configurations that are read; the rest are left out, logged.
+TEST_F(MidiConfigFileOperationsTest, AFileGivesAtMostAHundredThousandConfigurations)
+{
+    for (const size_t inFile : {size_t{100000}, size_t{100001}})
+    {
+        SCOPED_TRACE(inFile);
+        std::string text = "<rootnode>";
+        for (size_t i = 0; i < inFile; ++i)
+            text += "<midiconfig name=\"C" + std::to_string(i) + "\"/>";
+        const std::string path = Write("many.xml", text + "</rootnode>");
+        ::Talvesk::Test::LogCapture log;
+        MidiConfigManager manager;
+        std::string imported;
+        ASSERT_TRUE(manager.ImportMIDIConfigFromFile(path, imported));
+        EXPECT_EQ(manager.GetMidiConfigCount(), 100000u);
+        EXPECT_EQ(log.Matching("Too many midi configs in one file: only the first 100000 are read")
+                      .size(),
+                  inFile > 100000 ? 1u : 0u);
+    }
 }
 
 TEST_F(MidiConfigFileOperationsTest, FailedExportKeepsTheOldFile)

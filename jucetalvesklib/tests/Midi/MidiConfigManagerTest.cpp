@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
+#include "jucetalvesklib/src/Midi/MidiConfigMenu.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -562,6 +564,33 @@ TEST_F(MidiConfigFilesTest, CurrentConfigurationXmlRoundTrip)
     EXPECT_FALSE(fresh.SetCurrentMidiConfigFromXml("<rootnode><midi"));
     EXPECT_FALSE(fresh.SetCurrentMidiConfigFromXml("<rootnode/>"));
     EXPECT_EQ(fresh.GetCurrentMidiConfig(false).GetMidiCCParamId(7, 0), 3);
+}
+
+// A name selected with nothing of that name in the list (the controller's name, in a product
+// without a factory file) is the name the state carries; a new instance that shows the same
+// keeps its unmodified working copy, one given an edit shows it as modified.
+TEST_F(MidiConfigFilesTest, AStateOfANameOutsideTheListComesBackUnderThatName)
+{
+    const auto instance = []
+    {
+        auto manager = std::make_unique<MidiConfigManager>();
+        manager->SetCurrentMidiConfigName({"Generic MIDI Controller", false});
+        return manager;
+    };
+    const auto saving = instance();
+    const std::string untouched = saving->GetCurrentMidiConfigAsXml();
+    EXPECT_NE(untouched.find("name=\"Generic MIDI Controller\""), std::string::npos) << untouched;
+
+    const auto restored = instance();
+    ASSERT_TRUE(restored->SetCurrentMidiConfigFromXml(untouched));
+    EXPECT_EQ(Talvesk::JuceTalveskLib::MidiConfigLabel(*restored), "Generic MIDI Controller");
+
+    saving->MarkCurrentMidiConfigModified(false);
+    saving->GetCurrentMidiConfig(false).AssignMidiCC(20, 0, 9, false, false);
+    const auto edited = instance();
+    ASSERT_TRUE(edited->SetCurrentMidiConfigFromXml(saving->GetCurrentMidiConfigAsXml()));
+    EXPECT_EQ(Talvesk::JuceTalveskLib::MidiConfigLabel(*edited), "Generic MIDI Controller*");
+    EXPECT_EQ(edited->GetCurrentMidiConfig(false).GetMidiCCParamId(20, 0), 9);
 }
 
 TEST_F(MidiConfigFilesTest, SavedUserFileHoldsUserConfigurationsOnlyAndReadsBack)

@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/BuildPaths.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -35,8 +37,13 @@ inline void OpenBuiltEditor(KelvaneController& ioController, std::vector<std::st
 
 struct BundleEditor
 {
-    BundleEditor()
+    // With inInstallLibrary the factory presets are installed in the data root first.
+    explicit BundleEditor(bool inInstallLibrary = false)
     {
+        if (inInstallLibrary)
+            std::filesystem::copy(BuildPaths::kKelvanePresets,
+                                  mRig.DataRoot() / "Talvesk" / "Presets",
+                                  std::filesystem::copy_options::recursive);
         mController = mRig.MakeInitializedController();
         mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
     }

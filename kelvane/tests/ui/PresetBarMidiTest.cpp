@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Talvesk::Kelvane
 {
@@ -81,6 +83,57 @@ TEST(PresetBarMidiTest, TheMenuTheSavePopupAndTheAssignmentPageAreTheMidiWidgets
             EXPECT_TRUE(inPage.contains(page->getLocalArea(list, list->getLocalBounds())));
         });
 }
+// The texts of the preset bar's components, by name, as the editor shows them.
+std::map<std::string, std::string> PresetBarTexts(const BundleEditor& inEditor)
+{
+    std::map<std::string, std::string> texts;
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            std::vector<juce::Component*> pending{inEditor.Find("Preset Bar")};
+            while (!pending.empty())
+            {
+                juce::Component* at = pending.back();
+                pending.pop_back();
+                if (at == nullptr)
+                    continue;
+                if (auto* smart = dynamic_cast<UI::SmartComponent*>(at))
+                    if (!smart->GetText().empty())
+                        texts[smart->getName().toStdString()] = smart->GetText();
+                for (juce::Component* child : at->getChildren())
+                    pending.push_back(child);
+            }
+        });
+    return texts;
+}
+
+// A session reloaded into a new instance shows what the saved one showed: the MIDI
+// configuration's name beside "MIDI" (no "*" of an unsaved change), the preset's name and the
+// other texts of the preset bar.
+TEST(PresetBarMidiTest, TheTextsOfASavedSessionComeBackInANewInstance)
+{
+    std::string chunk;
+    std::map<std::string, std::string> saved;
+    {
+        BundleEditor editor(true);
+        ASSERT_NE(editor.mView, nullptr);
+        saved = PresetBarTexts(editor);
+        ASSERT_EQ(saved["Toolbar_MidiConfig_ConfigName"], "Generic MIDI Controller");
+        ASSERT_FALSE(saved["Toolbar_Preset_Preset"].empty());
+        BundleEditor::OnMessageThread(
+            [&]
+            {
+                RecordingStream stream;
+                ASSERT_EQ(editor.mController->getState(&stream), Steinberg::kResultOk);
+                chunk = stream.mData;
+            });
+    }
+    BundleEditor restored(true);
+    ASSERT_NE(restored.mView, nullptr);
+    BundleEditor::OnMessageThread([&] { ApplyStateChunk(*restored.mController, chunk); });
+    EXPECT_EQ(PresetBarTexts(restored), saved);
+}
+
 // A press on a knob reaches the controller's MIDI learn: while learn is on it picks the knob's
 // parameter as the learn target; while it is off it picks nothing.
 TEST(PresetBarMidiTest, APressOnAKnobPicksItsParameterForLearningOnlyWhileLearnIsOn)

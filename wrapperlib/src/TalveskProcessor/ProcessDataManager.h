@@ -193,6 +193,10 @@ private:
     DeferredReport mMidiOverflowReport;
     DeferredReport mMidiReadErrorReport;
     DeferredReport mSlotCountReport;
+    // Full rings of the audio thread's output to the message thread, logged by the drain.
+    DeferredReport mOutputQueueOverflowReport;
+    DeferredReport mReleaseOverflowReport;
+    DeferredReport mMessageOverflowReport;
 
     struct ValueCache
     {

@@ -22,7 +22,8 @@ bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket& 
 {
     if (inSlot >= kSlotCount || !mQueues[inSlot].mParamOutputQueue.Push(inPacket))
     {
-        TLOG("parameters", eLogError, "No more space available in the parameter output queue");
+        // Called on the audio thread: counted here, logged by the timer.
+        mOutputQueueOverflowReport.Record(inPacket.id, inSlot);
         return false;
     }
     return true;
@@ -46,7 +47,7 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
     {
         for (uint32_t i = 0; i < ioData.numInputMessages && ioData.inputMessages != nullptr; ++i)
             if (!queues.mReleaseQueue.Push(ioData.inputMessages[i]))
-                TLOG("process", eLogError, "release queue full");
+                mReleaseOverflowReport.Record(ioData.inputMessages[i].id, inSlot);
         ioData.numInputMessages = 0;
     };
     if (table == nullptr)
@@ -74,7 +75,7 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
         uint32_t count = ioData.numOutputMessages;
         if (count > room)
         {
-            TLOG("process", eLogError, "overflow too many output messages");
+            mMessageOverflowReport.Record(count - room, inSlot);
             count = static_cast<uint32_t>(room);
         }
         for (uint32_t i = 0; i < count && ioData.outputMessages != nullptr; ++i)
@@ -327,6 +328,18 @@ void ProcessDataManager::timerCallback()
                  << n << " blocks, last " << first << " dropped)");
     if (const uint64_t n = mMidiReadErrorReport.Take(first, second))
         TLOG("process", eLogError, "error when reading event (" << n << " times)");
+    if (const uint64_t n = mOutputQueueOverflowReport.Take(first, second))
+        TLOG("parameters", eLogError,
+             "No more space available in the parameter output queue ("
+                 << n << " dropped, last parameter " << first << " of slot " << second << ")");
+    if (const uint64_t n = mReleaseOverflowReport.Take(first, second))
+        TLOG("process", eLogError,
+             "release queue full (" << n << " data blocks not freed, last parameter " << first
+                                    << " of slot " << second << ")");
+    if (const uint64_t n = mMessageOverflowReport.Take(first, second))
+        TLOG("process", eLogError,
+             "overflow too many output messages (" << n << " blocks, last " << first
+                                                   << " dropped from slot " << second << ")");
     ProcessDataWithBuffers::LogSlotCountReport(mSlotCountReport);
     if (mMidiOutput != nullptr)
         mMidiOutput->ReportAudioQueueOverflows();

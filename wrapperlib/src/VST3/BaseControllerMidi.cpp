@@ -1,4 +1,4 @@
-// MIDI input and output: the MIDI configuration, the output MIDI and hardware managers, the
+// MIDI input and output: the MIDI configuration, the output MIDI manager, the
 // remote controller, the NKS host link and program changes.
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
+#include "constants/PresetParamKeys.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
-#include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
-#include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
-#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Remote/ControllerConsoleHost.h"
 #include "wrapperlib/src/VST3/ControllerPerformance.h"
@@ -37,6 +37,18 @@ void BaseController::PrepareMidiHook()
                            ? std::string()
                            : MidiConfigManager::UserMidiConfigFolder(
                                  dataRoot, Resources::GetInstance()->GetProductName()));
+    // The user's own controller definitions and controller configurations: one file in the
+    // maker's shared folder named after the instrument; none without that folder.
+    std::string controllers;
+    try
+    {
+        controllers = GetSharedFolderPath() + "controllers/" +
+                      GetInstrumentFullName(ProductCatalogueId(), true) + ".xml";
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    midi.SetProductControllerFile(controllers);
     mHosts->mOutputMidi = CreateOutputMidiManager();
 }
 
@@ -79,7 +91,8 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
         }
         void RememberControllerName(const std::string& inName) override
         {
-            mController.SetSlotGuiText("MidiController", inName, false, 0);
+            mController.SetSlotGuiText(std::string(PresetParamKeys::kMidiControllerPreferenceKey),
+                                       inName, false, 0);
         }
         void SetHardwareControllerMode(int32_t inMode) override
         {
@@ -144,149 +157,8 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
     };
 
     OutputMidiManager::Options options;
-    options.mUserControllersFile = mHosts->mMidi.GetUserFallbackMidiConfigFilePath();
+    options.mUserControllersFile = mHosts->mMidi.GetProductControllerFile();
     return std::make_unique<OutputMidiManager>(std::make_unique<Host>(*this), std::move(options));
-}
-
-std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
-{
-    class Host final : public IHardwareHost
-    {
-    public:
-        explicit Host(BaseController& inController) : mController(inController) {}
-        IParamManager& GetParamManager() override { return mController; }
-        std::optional<uint32_t> FindParamId(const std::string& inName) const override
-        {
-            return static_cast<const HostAdapters&>(*mController.mHosts).FindSlot0ParamId(inName);
-        }
-        std::optional<uint32_t> GetDisplayParamId() const override
-        {
-            return mController.GetReservedInternalId(kReservedInternalHardwareDisplay, 0);
-        }
-        const OutputMidiController* GetCurrentController() const override
-        {
-            const OutputMidiManager* output = mController.mHosts->mOutputMidi.get();
-            if (!output || output->GetCurrentControllerName().empty())
-                return nullptr;
-            return &output->GetCurrentController();
-        }
-        IMidiOutputPort* GetOutputPort() override
-        {
-            OutputMidiManager* output = mController.mHosts->mOutputMidi.get();
-            return output ? output->GetOutputPort() : nullptr;
-        }
-        IUndoSystem* GetUndoSystem() override { return mController.GetUndoSystem(); }
-        bool IsStandaloneHost() const override { return mController.IsStandaloneHost(); }
-        const JuceTalveskLib::PresetData* GetCurrentPreset() const override
-        {
-            const PresetManager* manager = mController.mPresetManager.get();
-            return manager ? &manager->GetCurrentPreset() : nullptr;
-        }
-        bool IsPresetModified() const override
-        {
-            const PresetManager* manager = mController.mPresetManager.get();
-            return manager && manager->IsModified();
-        }
-        bool CanSaveCurrentPreset() const override
-        {
-            const PresetManager* manager = mController.mPresetManager.get();
-            return manager && manager->CheckPresetSavable(manager->GetCurrentPreset().mId).mOk;
-        }
-        bool HasPendingSaveChanges() const override { return false; }
-        int32_t GetControlledPart() const override
-        {
-            const PresetManager* manager = mController.mPresetManager.get();
-            // The part selection's thirds: none, part 1, part 2.
-            const float value = manager ? manager->GetMapControllerTab() : 0.f;
-            return value > 0.f ? std::min(static_cast<int32_t>(value * 3.f), 2) : 0;
-        }
-        std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
-        {
-            const ParameterDescriptor& descriptor = mController.GetDescriptor(inParamId);
-            if (descriptor.mMappingFlags == 0 || !mController.mParamMappingMgr)
-                return std::nullopt;
-            MappedControl control{descriptor.mDisplayName, std::nullopt};
-            int32_t target = -1;
-            if (mController.mParamMappingMgr->GetMappingIndexOfParam(
-                    static_cast<int32_t>(inParamId), target) &&
-                target >= 0)
-                control.mTarget = static_cast<uint32_t>(target);
-            return control;
-        }
-
-        // The manager's calls back into the controller: browsing, the like action and the part
-        // edits of the hardware rows.
-        bool IsPlaylistActive() override
-        {
-            JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser();
-            return browser != nullptr && browser->IsPlaylistActive();
-        }
-        void LikeBrowsedPreset() override { Buttons().LikeBrowsedPreset(); }
-        std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps) override
-        {
-            JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser();
-            return browser ? PresetOfId(browser->PickRelativePreset({inSteps, 0.f}))
-                           : std::nullopt;
-        }
-        void LoadBrowsedPreset() override
-        {
-            if (JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser())
-                browser->LoadPickedPreset();
-        }
-        void ValidatePresetFromHardware(bool inPressed) override
-        {
-            Buttons().ValidatePreset(inPressed);
-        }
-        void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode) override
-        {
-            Buttons().BrowseFilters({inSteps, inAmount}, inMode != 0);
-        }
-        void OnValidateFilterButton(bool inPressed) override { Buttons().ValidateFilter(inPressed); }
-        void ChangePartNote(int32_t /*inItem*/, int32_t inSteps) override
-        {
-            // The item is the manager's part-range selection, which the step reads itself.
-            Buttons().StepPartKeyRange(inSteps);
-        }
-        void ChangePartOctave(int32_t inPart, int32_t inSteps) override
-        {
-            Buttons().ShiftPart(inPart, inSteps, false);
-        }
-        void ChangePartMidiChannel(int32_t inPart, int32_t inSteps) override
-        {
-            if (inPart > 0)
-                Buttons().StepPartMidiChannel(static_cast<uint32_t>(inPart), inSteps);
-        }
-        void SetHardwareInfoText(const std::string& inText) override
-        {
-            // Only while the editor is open; the next hardware move writes it again.
-            SlotUIBuilders* builders = mController.GetSlotUIBuilders();
-            ZudadUIBuilder* builder = builders ? builders->mBuilders[0].get() : nullptr;
-            if (!builder)
-                return;
-            if (JuceTalveskLib::DeclarativeUI::SmartComponent* field =
-                    builder->FindComponentByName("Hardware Info Text"))
-                field->SetText(inText);
-        }
-        std::string GetPlaylistSongText(bool inBrowsing) override
-        {
-            JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser();
-            auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
-                                            browser->GetPlaylists())
-                                      : nullptr;
-            if (!playlists)
-                return {};
-            // The focus's song while browsing, else the song of the loaded entry.
-            const JuceTalveskLib::UserPresets::PlaylistController& songs =
-                playlists->GetController();
-            return inBrowsing ? songs.GetCurrentSongName()
-                              : songs.GetCurrentSongAndPresetNames().songName;
-        }
-
-    private:
-        HardwareButtonRows& Buttons() { return mController.mHosts->mButtons; }
-        BaseController& mController;
-    };
-    return std::make_unique<OutputHWManager>(std::make_unique<Host>(*this));
 }
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
@@ -351,7 +223,7 @@ std::vector<std::string> BaseController::ReadControllerNamesHook()
     try
     {
         names = OutputMidiManager::ParseControllerNames(
-            mControllerPrefsXML, true, mHosts->mMidi.GetUserFallbackMidiConfigFilePath());
+            mControllerPrefsXML, true, mHosts->mMidi.GetProductControllerFile());
     }
     catch (const std::exception& inError)
     {

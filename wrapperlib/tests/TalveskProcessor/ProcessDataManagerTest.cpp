@@ -596,8 +596,17 @@ TEST_F(ProcessDataManagerTest, EngineValuesFlaggedForMidiOutputGoToItsRing)
     mData.outputParamPackets = values.data();
     mData.numOutputParamPackets = static_cast<uint32_t>(values.size());
     Talvesk::Test::LogCapture log;
-    ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
-    EXPECT_TRUE(log.Matching("No more space available in the parameter outputqueue").empty())
+    size_t allocations = 0;
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+        allocations = check.Count();
+    }
+    if (Talvesk::Test::AllocationCountingAvailable())
+    {
+        EXPECT_EQ(allocations, 0u);
+    }
+    EXPECT_TRUE(log.Matching("No more space available").empty())
         << "never logged on the audio thread";
     mPdm->timerCallback();
     EXPECT_EQ(
@@ -607,12 +616,25 @@ TEST_F(ProcessDataManagerTest, EngineValuesFlaggedForMidiOutputGoToItsRing)
     mController.mOutputMidi = nullptr;
 }
 
+// A full ring to the controller drops and pauses the slot's values until the next tick; the
+// block neither logs nor allocates for it, and the timer says how many were dropped.
 TEST_F(ProcessDataManagerTest, AFullOutputRingPausesTheSlotUntilTheNextTick)
 {
     std::vector<Processor::ParameterPacket> values(4097, Processor::ParameterPacket{0, 0, 0.5f});
     mData.outputParamPackets = values.data();
     mData.numOutputParamPackets = 4097;
-    mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
+    Talvesk::Test::LogCapture log;
+    size_t allocations = 0;
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
+        allocations = check.Count();
+    }
+    if (Talvesk::Test::AllocationCountingAvailable())
+    {
+        EXPECT_EQ(allocations, 0u);
+    }
+    EXPECT_TRUE(log.Matching("No more space available").empty()) << "logged on the block";
     EXPECT_EQ(mPdm->GetQueues(0).mParamOutputQueue.Count(), 4096u);
     mData.outputParamPackets = values.data();
     mData.numOutputParamPackets = 1;
@@ -620,6 +642,12 @@ TEST_F(ProcessDataManagerTest, AFullOutputRingPausesTheSlotUntilTheNextTick)
     mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
     EXPECT_TRUE(mPdm->GetQueues(0).mParamOutputQueue.IsEmpty()) << "paused after the overflow";
     mPdm->timerCallback();
+    EXPECT_EQ(log.Matching("No more space available in the parameter output queue (1 dropped, "
+                           "last parameter 0 of slot 0)")
+                  .size(),
+              1u);
+    mPdm->timerCallback();
+    EXPECT_EQ(log.Matching("No more space available").size(), 1u) << "reported once";
     mData.numOutputParamPackets = 1;
     mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
     EXPECT_EQ(mPdm->GetQueues(0).mParamOutputQueue.Count(), 1u);

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -9,7 +10,9 @@
 
 #include "basictools/log/CLog.h"
 #include "constants/MidiNoteNames.h"
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexGuard.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
@@ -191,6 +194,18 @@ OutputHWManager::~OutputHWManager()
     DiscardSysexBrowser();
 }
 
+void IHardwareHost::Announce(const std::string& inText)
+{
+    JuceTalveskLib::PostAccessibilityAnnouncement(inText);
+}
+
+int64_t IHardwareHost::NowNanoseconds() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::optional<std::string> IHardwareHost::FindResourceFile(const std::string& inRelativePath)
 {
     std::string folder;
@@ -342,7 +357,7 @@ void OutputHWManager::ShowPreset(const JuceTalveskLib::PresetData& inPreset, boo
         ShowPresetZQE3Screen(mShownPreset, inResetBrowser);
     }
     else
-        ShowPresetDefaultScreen(mShownPreset, !mShownPresetDiffers);
+        ShowPresetDefaultScreen(mShownPreset);
 }
 
 void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
@@ -444,6 +459,11 @@ void OutputHWManager::SetRememberedFilterValue(const std::string& inValue)
 {
     if (mLastFilterCategory >= 0 && mLastFilterCategory < kFilterCategoryCount)
         mRememberedFilters[static_cast<size_t>(mLastFilterCategory)] = inValue;
+}
+
+void OutputHWManager::SetActivePlaylist(size_t /*inIndex*/)
+{
+    TLOG("controllers", eLogWarning, "TODO: setting active playlist not implemented");
 }
 
 void OutputHWManager::OnMappingSlotSelected()
@@ -635,14 +655,7 @@ void OutputHWManager::ShowBrowserItemDefault(const std::string& inName,
 void OutputHWManager::BrowsePresetRelative(int32_t inSteps, bool inLoad)
 {
     if (const std::optional<JuceTalveskLib::PresetData> preset = mHost->BrowsePresetAt(inSteps))
-    {
-        if (mControllerBrowser != nullptr)
-            ShowPreset(*preset, false, false);
-        else if (IsZQE3())
-            ShowPresetZQE3Screen(*preset, false);
-        else
-            ShowPresetDefaultScreen(*preset, false);
-    }
+        ShowPreset(*preset, false, false);
     if (inLoad)
         mTimers->Start(kTimerLoadBrowsed, 300);
 }
@@ -681,20 +694,50 @@ void OutputHWManager::ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inP
     SetScreenBlocks({MakeMessagePayload(loaded ? 28 : 31, fields), header, MakeButtonBarMessage()});
 }
 
-void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset,
-                                              bool inLoaded)
+void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset)
 {
-    mShownPreset = inPreset;
+    if (mHost->IsPlaylistActive() || inPreset.mId.mPlaylistPreset != 0)
+    {
+        const std::string song = mHost->GetPlaylistSongText(mShownPresetDiffers);
+        SetHardwareDisplay(
+            MakeLinePayload(
+                {{1, song}, {2, mHost->GetPlaylistEntryText(mShownPresetDiffers)}, {3, song}}),
+            true);
+        return;
+    }
+    const int32_t target = mHost->QueryTargetPart();
+    const std::string instrument = GetInstrumentDisplayName(inPreset);
+    std::string line1 = instrument.empty() ? "Preset" : instrument;
+    if (target != 0)
+        line1 = "Part" + std::to_string(target) + " " + (instrument.empty() ? "Replace" : instrument);
     const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
-    const bool marked = inLoaded || (current != nullptr && current->mId.mName == inPreset.mId.mName);
-    const std::string name = (marked ? "*" : " ") + inPreset.mId.mName;
-    const std::string& type = inPreset.mId.mSubtype.empty() ? inPreset.mId.mType
-                                                            : inPreset.mId.mSubtype;
-    SetHardwareDisplay(MakeLinePayload({{1, "Preset"},
-                                        {2, name},
+    const std::string name = GetPresetDisplayName(inPreset);
+    const bool marked = !mShownPresetDiffers ||
+                        (mBrowsing && current != nullptr && name == current->mId.mName);
+    const std::string& type =
+        inPreset.mId.mSubtype.empty() ? inPreset.mId.mType : inPreset.mId.mSubtype;
+    SetHardwareDisplay(MakeLinePayload({{1, line1},
+                                        {2, (marked ? "*" : " ") + name},
                                         {3, type},
-                                        {4, inPreset.mId.mIsFavorite ? GetLikedPrefix() : ""}}),
+                                        {4, target == 0 && inPreset.mId.mIsFavorite
+                                                ? GetLikedPrefix()
+                                                : std::string()}}),
                        true);
+}
+
+std::string OutputHWManager::GetInstrumentDisplayName(const JuceTalveskLib::PresetData& inPreset) const
+{
+    const int32_t target = mHost->QueryTargetPart();
+    uint32_t instrument = 0;
+    if (target >= 1)
+    {
+        if (inPreset.mPartIds.size() < static_cast<size_t>(target))
+            return {};
+        instrument = inPreset.mPartIds[static_cast<size_t>(target - 1)].mInstrumentId;
+    }
+    else
+        instrument = inPreset.GetPartInstrument().first;
+    return instrument < 105 ? GetCatalogueName(static_cast<int32_t>(instrument)) : std::string();
 }
 
 std::optional<float> OutputHWManager::ReadParam(const std::string& inName) const
@@ -1211,6 +1254,21 @@ void OutputHWManager::RefreshParam(int32_t inTimerId)
     if (!IsPerformanceController())
         SendParamEventToBrowser();
     mHost->SetHardwareInfoText(mParamName + " " + mParamValueText);
+    if (mHost->GetCurrentPreset() != nullptr)
+    {
+        // The name when it is new or after a pause, else the value once it has settled a little.
+        const int64_t now = mHost->NowNanoseconds();
+        const int64_t sinceMs =
+            mLastAnnouncementNs ? (now - *mLastAnnouncementNs) / 1000000 : INT64_MAX;
+        mLastAnnouncementNs = now;
+        if (mAnnounceNameNext || sinceMs > 2000)
+        {
+            mHost->Announce(mParamName);
+            mAnnounceNameNext = false;
+        }
+        else if (sinceMs > 300 && !mParamValueText.empty())
+            mHost->Announce(mParamValueText);
+    }
     if (inTimerId == kTimerParamRefresh)
         mTimers->Start(kTimerParamRefreshAgain, mScreenThrottleMs);
 }
@@ -1254,7 +1312,7 @@ void OutputHWManager::RunTimer(int32_t inId)
         break;
     case kTimerLikedMessage:
         mPresetModifiedCopy = mHost->IsPresetModified();
-        ShowPresetDefaultScreen(mShownPreset, false);
+        ShowPreset(JuceTalveskLib::PresetData(mShownPreset), true, false);
         break;
     case kTimerLoadBrowsed:
         mHost->LoadBrowsedPreset();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "constants/PresetParamKeys.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
 #include "wrapperlib/src/Midi/Controllers/ZQE3Browser.h"
@@ -101,9 +102,8 @@ public:
     virtual void LoadPartPreset(const std::string& inPath) { (void)inPath; }
     virtual std::string GetCurrentPartPresetPath() { return {}; }
     virtual void SetSplitPointMode(bool inOn) { (void)inOn; }
-    // The user's playlist names, in order, and the choice of one of them.
+    // The user's playlist names, in order.
     virtual std::vector<std::string> GetPlaylistNames() { return {}; }
-    virtual void SetActivePlaylist(size_t inIndex) { (void)inIndex; }
     // The value names of a hardware filtering mode (0 types, 1 the subtypes of inType,
     // 2 instruments, 3 characteristics, 4 banks) in display order; none without a controller.
     virtual std::optional<std::vector<std::string>> GetFilterValues(int32_t inMode,
@@ -126,6 +126,16 @@ public:
         (void)inBrowsing;
         return {};
     }
+    // The preset entry at that position; empty for a song header, out of range or without one.
+    virtual std::string GetPlaylistEntryText(bool inBrowsing)
+    {
+        (void)inBrowsing;
+        return {};
+    }
+    // A screen reader's announcement (spoken only while announcements are switched on), and
+    // the steady clock the announcements are paced by.
+    virtual void Announce(const std::string& inText);
+    virtual int64_t NowNanoseconds() const;
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
     {
@@ -238,6 +248,9 @@ public:
     // The name a screen shows for inPreset: with a part targeted, the browsed name or the
     // loaded preset's part; "Browse to load" when that leaves nothing.
     std::string GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const;
+    // The catalogue name of the targeted part's instrument, else of the preset's own part
+    // instrument; empty past the catalogue or when the preset lacks the targeted part.
+    std::string GetInstrumentDisplayName(const JuceTalveskLib::PresetData& inPreset) const;
     bool IsPresetModifiedCopy() const { return mPresetModifiedCopy; }
     // Shows a loaded or browsed preset; a SysEx browser may refuse it while it changes state.
     void ShowPreset(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser,
@@ -270,7 +283,8 @@ public:
     // Empty for a category out of 0 to 4.
     std::string GetRememberedFilterValue() const;
     void SetRememberedFilterValue(const std::string& inValue);
-    void SetActivePlaylist(size_t inIndex) { mHost->SetActivePlaylist(inIndex); }
+    // Choosing a playlist from the hardware's list is not offered: logged, nothing else.
+    void SetActivePlaylist(size_t inIndex);
     void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
     {
         mHost->OnBrowseFilter(inSteps, inAmount, inMode);
@@ -300,7 +314,7 @@ public:
     ZQE3Browser& GetZQE3Browser() { return *mZQE3; }
 
     // --- Presets ----------------------------------------------------------------------------------
-    std::string GetLikedPrefix() const { return "F "; }
+    std::string GetLikedPrefix() const { return std::string(PresetParamKeys::kLikedMarker); }
     // Liked or unliked message on a default controller; false when nothing was shown.
     bool SetLiked(bool inLiked, const std::string& inPresetName);
     // Line form of one browsed entry (name, second and third texts, liked).
@@ -309,8 +323,10 @@ public:
                                 bool inArrows2, uint8_t inInfo);
     // The ZQE3's preset screen: header, name and type (or the controlled part), buttons.
     void ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser);
-    // Default screen of a loaded preset (a browsed one with inLoaded false).
-    void ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset, bool inLoaded);
+    // Default screen of a preset, after ShowPreset decided whether it is the loaded one: its
+    // instrument, its name (marked "*" when loaded), its type and the liked prefix; the song and
+    // entry of a playlist's preset.
+    void ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset);
     const JuceTalveskLib::PresetData& GetShownPreset() const { return mShownPreset; }
     // Shows the preset inSteps away; with inLoad it loads 300 ms after the last step, so that
     // fast browsing loads only where it stops.
@@ -408,6 +424,7 @@ private:
     bool mParamKnobMode = false;
     uint32_t mShownParam = 0;
     bool mAnnounceNameNext = true;
+    std::optional<int64_t> mLastAnnouncementNs;
     ScreenBlocks mScreenBlocks;
     JuceTalveskLib::PresetData mShownPreset;
     bool mScreenBlocksPending = false;

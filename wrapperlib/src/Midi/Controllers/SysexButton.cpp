@@ -27,7 +27,7 @@ std::optional<std::string> Resolved(const rapidxml::xml_node<char>& inNode, cons
 {
     std::optional<std::string> text = Text(inNode, inName);
     if (text)
-        text = inShared.ExpandConstants(*text);
+        text = inShared.ResolveConstants(*text);
     return text;
 }
 
@@ -61,7 +61,7 @@ std::optional<uint64_t> Unsigned(const rapidxml::xml_node<char>& inNode, const c
     if (!text)
         return std::nullopt;
     const double value = ArithmeticExpression::Evaluate(
-        inShared.ExpandConstants(*text), ExpressionVariables(inShared.mDoubleConstants));
+        inShared.ResolveConstants(*text), ExpressionVariables(inShared.mDoubleConstants));
     // Refused rather than converted: a negative, fractional or huge index is no index.
     if (!(value >= 0.0 && value < 9.0e15) || std::trunc(value) != value)
         THROW_EXCEPTION(std::string(inNode.name(), inNode.name_size())

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/strings/ConstantSubstitution.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 
@@ -71,5 +72,13 @@ SysexShared::Slots* SysexShared::GetSlotTarget(const std::string& inName)
 {
     const auto it = mSlotOwners.find(inName);
     return it == mSlotOwners.end() ? nullptr : it->second;
+}
+
+std::string SysexShared::ResolveConstants(std::string_view inText) const
+{
+    const std::string text(inText);
+    return IsConstantSubstitution()
+               ? ReplaceConstantsInString(text, mStringConstants, kMaxResolvedBytes)
+               : GetConstantValue(text, mStringConstants, kMaxResolvedBytes);
 }
 } // namespace Talvesk::WrapperLib

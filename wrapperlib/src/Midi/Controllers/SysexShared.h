@@ -44,6 +44,10 @@ public:
 
     Signals* GetSignalSource(const std::string& inName) override;
     Slots* GetSlotTarget(const std::string& inName) override;
+    // As the base, but a text that grows past kMaxResolvedBytes throws: the description comes
+    // from outside the program.
+    std::string ResolveConstants(std::string_view inText) const override;
+    static constexpr size_t kMaxResolvedBytes = 16u << 20;
 
     OutputHWManager* GetManager() const { return mManager; }
     SysexComponent* GetBrowserHolder() const { return mBrowserHolder; }

@@ -66,22 +66,48 @@ struct Build
     SysexShared& mShared;
     size_t mVisits = 0;
     size_t mComponents = 0;
+    size_t mTextBytes = 0;
 
+    // One element read (its attributes, which the readers copy) or one loop pass.
     void Visit(const Node& inNode)
+    {
+        CountPass(inNode);
+        size_t bytes = 0;
+        for (const auto* attribute = inNode.first_attribute(); attribute != nullptr;
+             attribute = attribute->next_attribute())
+            bytes += attribute->value_size();
+        Charge(bytes, &inNode);
+    }
+    void CountPass(const Node& inNode)
     {
         if (++mVisits > kMaxVisits)
             THROW_EXCEPTION("[SYXML] Too many elements and loop passes (max "
                             << kMaxVisits << ") at " << Name(inNode));
+    }
+    void Charge(size_t inBytes, const Node* inNode)
+    {
+        mTextBytes += inBytes;
+        if (mTextBytes > kMaxTextBytes)
+            THROW_EXCEPTION("[SYXML] More than " << kMaxTextBytes
+                                                 << " bytes of text read and resolved"
+                                                 << (inNode ? " at " + Name(*inNode) : ""));
     }
     void CheckDepth(int inDepth, const Node& inNode) const
     {
         if (inDepth > kMaxDepth)
             THROW_EXCEPTION("[SYXML] Nesting deeper than " << kMaxDepth << " at " << Name(inNode));
     }
-    std::string Resolve(const std::string& inText) const { return mShared.ExpandConstants(inText); }
-    std::string ResolvedRequired(const Node& inNode, const char* inName) const
+    std::string Resolve(const std::string& inText)
     {
-        return Resolve(Required(inNode, inName));
+        std::string resolved = mShared.ResolveConstants(inText);
+        Charge(resolved.size(), nullptr);
+        return resolved;
+    }
+    std::string ResolvedRequired(const Node& inNode, const char* inName)
+    {
+        std::string resolved = mShared.ResolveConstants(Required(inNode, inName));
+        Charge(resolved.size(), &inNode);
+        return resolved;
     }
     double Evaluate(const std::string& inText) const
     {
@@ -135,11 +161,15 @@ void ExpandFor(const Node& inFor, Build& ioBuild, int inDepth, const Handler& in
     const LoopScope scope{variables, ioBuild.mShared};
     for (;;)
     {
-        // Every pass counts, so that an empty loop over a huge range ends too.
-        ioBuild.Visit(inFor);
+        // Every pass counts, so that an empty loop over a huge range ends too; its attributes
+        // were read once, its values are copied into the constants each pass.
+        ioBuild.CountPass(inFor);
         bool more = true;
         for (auto& variable : variables)
+        {
             more = variable.Next(ioBuild.mShared, true) && more;
+            ioBuild.Charge(variable.GetCurrent().size(), &inFor);
+        }
         if (!more)
             break;
         ForEachChildNode(inFor, ioBuild, inDepth + 1, inHandler);
@@ -353,7 +383,7 @@ void BuildSysexComponentNode(Node& inNode, SysexComponent& ioParent, int inLevel
 
 // "signal" with "src", or "slot" with "dest": both or neither.
 bool ReadPair(const Node& inNode, const char* inFirst, const char* inSecond,
-              std::string& outFirst, std::string& outSecond, const Build& inBuild)
+              std::string& outFirst, std::string& outSecond, Build& ioBuild)
 {
     const std::optional<std::string> first = Text(inNode, inFirst);
     const std::optional<std::string> second = Text(inNode, inSecond);
@@ -363,8 +393,8 @@ bool ReadPair(const Node& inNode, const char* inFirst, const char* inSecond,
                                      << ".");
     if (!first)
         return false;
-    outFirst = inBuild.Resolve(*first);
-    outSecond = inBuild.Resolve(*second);
+    outFirst = ioBuild.Resolve(*first);
+    outSecond = ioBuild.Resolve(*second);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamManager.h"
@@ -78,6 +79,10 @@ struct World
     int mLoads = 0;
     std::map<uint32_t, IHardwareHost::MappedControl> mMapped;
     uint32_t mNextId = 100;
+    std::string mPlaylistSong;
+    std::string mPlaylistEntry;
+    int64_t mNowNs = 0;
+    std::vector<std::string> mAnnounced;
     // While set, the host's queries throw as a host going away would.
     bool mFailing = false;
     void FailIfAsked() const
@@ -194,6 +199,10 @@ public:
         const auto it = mWorld.mMapped.find(inParamId);
         return it == mWorld.mMapped.end() ? std::nullopt : std::optional(it->second);
     }
+    std::string GetPlaylistSongText(bool) override { return mWorld.mPlaylistSong; }
+    std::string GetPlaylistEntryText(bool) override { return mWorld.mPlaylistEntry; }
+    void Announce(const std::string& inText) override { mWorld.mAnnounced.push_back(inText); }
+    int64_t NowNanoseconds() const override { return mWorld.mNowNs; }
 
 private:
     World& mWorld;
@@ -394,6 +403,83 @@ TEST(OutputHWManager, LikedMessageOnDefaultControllers)
     rig.mWorld.mHasController = false;
     EXPECT_FALSE(rig.mManager->SetLiked(false, "Pad"));
     EXPECT_EQ(rig.mWorld.Payloads().size(), 1u);
+}
+
+// The default controller's preset screen: the instrument (or "Preset"), the name marked "*"
+// when it is the loaded preset (also a browsed one of the loaded name while browsing), the
+// subtype or type, the liked prefix; a playlist's preset shows its song and entry.
+TEST(OutputHWManager, DefaultPresetScreenLines)
+{
+    struct Case
+    {
+        const char* mLabel;
+        uint32_t mInstrument;
+        std::string mName;
+        bool mLoaded;
+        bool mBrowsing;
+        bool mLiked;
+        int32_t mPlaylist;
+        std::string mLines;
+    };
+    const std::string kelvane = GetCatalogueName(68);
+    ASSERT_FALSE(kelvane.empty());
+    const Case cases[] = {
+        {"loaded", 68, "Warm", true, false, false, 0,
+         Bytes({1}) + kelvane + Bytes({0, 2}) + "*Warm" + Bytes({0, 3}) + "Pad" +
+             Bytes({0, 4, 0})},
+        {"browsed, liked, no instrument", 0, "Cold", false, false, true, 0,
+         Bytes({1}) + "Preset" + Bytes({0, 2}) + " Cold" + Bytes({0, 3}) + "Pad" +
+             Bytes({0, 4}) + "F " + Bytes({0})},
+        {"browsed under the loaded name", 68, "Current", false, true, false, 0,
+         Bytes({1}) + kelvane + Bytes({0, 2}) + "*Current" + Bytes({0, 3}) + "Pad" +
+             Bytes({0, 4, 0})},
+        {"the same name, not browsing", 68, "Current", false, false, false, 0,
+         Bytes({1}) + kelvane + Bytes({0, 2}) + " Current" + Bytes({0, 3}) + "Pad" +
+             Bytes({0, 4, 0})},
+        {"from a playlist", 68, "Warm", false, false, false, 1,
+         Bytes({1}) + "Gig" + Bytes({0, 2}) + "Warm Entry" + Bytes({0, 3}) + "Gig" + Bytes({0})},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig("Generic");
+        rig.mWorld.AddDisplay(128);
+        rig.mWorld.mPlaylistSong = "Gig";
+        rig.mWorld.mPlaylistEntry = "Warm Entry";
+        rig.mWorld.mCurrent.mId.mName = "Current";
+        rig.mWorld.mCurrent.mId.mPack = "Loaded Bank";
+        rig.mManager->SetBrowsing(c.mBrowsing);
+        JuceTalveskLib::PresetData preset;
+        preset.mId.mName = c.mName;
+        preset.mId.mInstrumentId = c.mInstrument;
+        preset.mId.mType = "Pad";
+        preset.mId.mIsFavorite = c.mLiked;
+        preset.mId.mPlaylistPreset = c.mPlaylist;
+        rig.mManager->ShowPreset(preset, false, c.mLoaded);
+        EXPECT_EQ(rig.mWorld.Payloads().back(), c.mLines) << c.mLabel;
+    }
+}
+
+// The parameter refresh speaks the name of a parameter new to the display, or after more than
+// two seconds, and its value once more than 300 ms passed since the last refresh.
+TEST(OutputHWManager, ParameterRefreshAnnouncements)
+{
+    Rig rig("Generic");
+    const uint32_t shape = rig.mWorld.Add("Shape", {"Saw", "Square"});
+    rig.mManager->ShowParamChange(shape, 1.f, 20, false, true);
+    struct Step
+    {
+        int64_t mAfterMs;
+        std::vector<std::string> mSpoken;
+    };
+    const Step steps[] = {{0, {"Shape"}},     {100, {}},  {300, {}},   {301, {"Square"}},
+                          {2000, {"Square"}}, {2001, {"Shape"}}};
+    for (const Step& step : steps)
+    {
+        rig.mWorld.mNowNs += step.mAfterMs * 1000000;
+        rig.mWorld.mAnnounced.clear();
+        rig.mManager->timerCallback(OutputHWManager::kTimerParamRefreshAgain);
+        EXPECT_EQ(rig.mWorld.mAnnounced, step.mSpoken) << step.mAfterMs;
+    }
 }
 
 TEST(OutputHWManager, BrowserItemLines)

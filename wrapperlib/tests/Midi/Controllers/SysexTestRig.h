@@ -149,10 +149,6 @@ public:
         mWorld.Record("SetSplitPointMode " + std::to_string(inOn));
     }
     std::vector<std::string> GetPlaylistNames() override { return mWorld.mPlaylists; }
-    void SetActivePlaylist(size_t inIndex) override
-    {
-        mWorld.Record("SetActivePlaylist " + std::to_string(inIndex));
-    }
     std::optional<std::vector<std::string>> GetFilterValues(int32_t inMode,
                                                             const std::string& inType) override
     {

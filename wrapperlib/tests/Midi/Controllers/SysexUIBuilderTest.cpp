@@ -119,7 +119,27 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
         return "<syxcomponents>" + open + "<syxcomponent title='leaf'/>" + close +
                "</syxcomponents>";
     };
+    // A text of 1 MiB, read again by each pass of a loop; a list of 1 MiB (500 values), read
+    // again by each pass of the loop around it; a constant of 64 KiB named 300 times.
+    const std::string longText(1u << 20, 'x');
+    std::string longList;
+    for (int i = 0; i < 500; ++i)
+        longList += (i == 0 ? "" : ",") + std::to_string(i) + std::string(2000, 'v');
+    const std::string repeated(300, 'A');
     const Case cases[] = {
+        {"long text in a loop",
+         "<syxcomponents><for src='K' from='1' to='100'><syxcomponent title='tK' text='" +
+             longText + "'/></for></syxcomponents>",
+         "[SYXML] More than 16777216 bytes of text read and resolved"},
+        {"long loop list read by each outer pass",
+         "<syxcomponents><for src='I' from='1' to='100'><for src='J' in='" + longList +
+             "'/></for></syxcomponents>",
+         "[SYXML] More than 16777216 bytes of text read and resolved at for"},
+        {"a constant repeated past the bound",
+         "<constants><string name='A' value='" + std::string(1u << 16, 'c') +
+             "'/></constants><syxcomponents><syxcomponent title='t' text='" + repeated +
+             "'/></syxcomponents>",
+         "Text longer than 16777216 bytes once its constants are replaced"},
         {"components 100 deep", nested("<syxcomponent title='n#'>", "</syxcomponent>", 100),
          "[SYXML] Nesting deeper than 32 at syxcomponent"},
         {"loops 100 deep", nested("<for src='V#X' from='1' to='1'>", "</for>", 100),

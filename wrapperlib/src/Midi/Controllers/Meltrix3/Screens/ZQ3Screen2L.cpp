@@ -34,7 +34,7 @@ std::optional<std::string> AttributeText(const rapidxml::xml_node<char>& inNode,
     const auto* attribute = inNode.first_attribute(inName);
     if (attribute == nullptr)
         return std::nullopt;
-    return inShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    return inShared.ResolveConstants(std::string_view(attribute->value(), attribute->value_size()));
 }
 
 const char* const kSplitHint = "PRESS A KEY TO SET SPLIT POINT";
