@@ -255,8 +255,13 @@ TEST_P(DataFolderFilesTest, EveryStepReturnsAndTheUsersFileStays)
             continue;
         std::string what;
         std::string besideWhat;
-        const bool kept = ::Talvesk::Test::StillHolds(path, kind, what) ||
-                          ::Talvesk::Test::StillHolds(path.string() + ".bad", kind, besideWhat);
+        bool kept = ::Talvesk::Test::StillHolds(path, kind, what) ||
+                    ::Talvesk::Test::StillHolds(path.string() + ".bad", kind, besideWhat);
+        // A damaged preset database is set aside under a dated name and a new one is built.
+        const std::string damaged = path.filename().string() + ".damaged-";
+        for (const auto& entry : fs::directory_iterator(path.parent_path(), error))
+            if (!kept && entry.path().filename().string().starts_with(damaged))
+                kept = ::Talvesk::Test::StillHolds(entry.path(), kind, besideWhat);
         EXPECT_TRUE(kept) << path << ": " << what;
     }
 }
