@@ -104,6 +104,55 @@ private:
     TextBox* mBox;
 };
 
+// While the box is typed into, its editor claims the keyboard focus of its window: the toolkit
+// gives the focus back to the field when the window regains the window system's focus, and a
+// component around the field that the toolkit hands the focus to meanwhile (the window's own, a
+// panel's) gives it back. The toolkit does so when it learns late that the window has the focus
+// (a host or window manager moving it away and back as the click that opened the field arrives),
+// and then knows nothing of the field, which hears no loss.
+class TextBox::FocusClaim : private juce::FocusChangeListener
+{
+public:
+    explicit FocusClaim(TextBox& ioBox) : mBox(ioBox) {}
+    ~FocusClaim() override { Drop(); }
+
+    void Raise()
+    {
+        mBox.mEditor.setWantsKeyboardFocus(true);
+        if (!mListening)
+            juce::Desktop::getInstance().addFocusChangeListener(this);
+        mListening = true;
+    }
+    void Drop()
+    {
+        mBox.mEditor.setWantsKeyboardFocus(false);
+        if (mListening)
+            juce::Desktop::getInstance().removeFocusChangeListener(this);
+        mListening = false;
+    }
+    bool IsRaised() const { return mListening; }
+    // inFocused, which holds the focus now, took it from the field it lies around.
+    bool TookFromField(const juce::Component* inFocused) const
+    {
+        return mListening && inFocused != nullptr && inFocused != &mBox.mEditor &&
+               inFocused->isParentOf(&mBox) && mBox.isShowing();
+    }
+    void GiveBack()
+    {
+        mBox.mEditor.grabKeyboardFocus();
+    }
+
+private:
+    void globalFocusChanged(juce::Component* inFocused) override
+    {
+        if (TookFromField(inFocused))
+            GiveBack();
+    }
+
+    TextBox& mBox;
+    bool mListening = false;
+};
+
 // ---- reading the element ---------------------------------------------------------------------
 
 TextBoxAttributes::TextBoxAttributes()
@@ -253,6 +302,7 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mTextSignals->mValidated = std::make_unique<DeclarativeUI::Signal<void(const std::string&)>>();
     RegisterSignal(V::kTextValidatedSuccessfullySignalName, mTextSignals->mValidated.get());
     mMouseHandler = std::make_unique<GlobalMouseHandler>(*this);
+    mFocusClaim = std::make_unique<FocusClaim>(*this);
     mIdleBackground = std::as_const(*this).GetBackground().GetColour();
 
     addAndMakeVisible(mEditor);
@@ -310,6 +360,7 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
 
 TextBox::~TextBox()
 {
+    mFocusClaim.reset();
     mMouseHandler.reset();
     mEditor.removeListener(this);
 }
@@ -488,6 +539,8 @@ void TextBox::SetEditing(bool inEditing)
     }
     if (inEditing)
         GrabFocusAndSelectAll();
+    else
+        mFocusClaim->Drop();
     if (changed || inEditing)
         SmartComponent::Emit(mTextSignals->mEditing, inEditing ? 1 : 0);
 }
@@ -511,9 +564,8 @@ void TextBox::GrabFocusAndSelectAll()
     if (!isShowing())
         return;
     mEditor.setCaretVisible(true);
-    mEditor.setWantsKeyboardFocus(true);
+    mFocusClaim->Raise();
     mEditor.grabKeyboardFocus();
-    mEditor.setWantsKeyboardFocus(false);
     mEditor.selectAll();
 }
 
@@ -538,6 +590,28 @@ void TextBox::mouseDown(const juce::MouseEvent& inEvent)
     else
         SetEditing(true);
     repaint();
+}
+
+void TextBox::focusOfChildComponentChanged(FocusChangeType inCause)
+{
+    SmartComponent::focusOfChildComponentChanged(inCause);
+    // The editor gives the focus away as it goes, after the box's own parts.
+    if (mFocusClaim == nullptr)
+        return;
+    if (!EditorHasFocus())
+    {
+        // At once: the keys that come next are the field's.
+        if (inCause == focusChangedDirectly && mFocusClaim->TookFromField(getCurrentlyFocusedComponent()))
+            mFocusClaim->GiveBack();
+        return;
+    }
+    // The window gave the focus back to the field it had left: typing goes on there.
+    if (mEditing || !IsUsable())
+        return;
+    mEditor.setCaretVisible(true);
+    mEditing = true;
+    UpdateEditingColours(true);
+    Emit(mTextSignals->mEditing, 1);
 }
 
 void TextBox::enablementChanged()
@@ -609,9 +683,16 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void TextBox::textEditorFocusLost(juce::TextEditor&)
 {
-    mEditor.setCaretVisible(false);
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != this && focused != &mEditor)
+    // Told after the change: the field may hold the focus again by now.
+    const bool ours = focused == this || focused == &mEditor;
+    if (!EditorHasFocus())
+        mEditor.setCaretVisible(false);
+    // Only the window lost the focus (nothing of the toolkit holds it now): the field takes it
+    // again with the window. Another component taking it ends that.
+    if (focused != nullptr && !ours && !mFocusClaim->TookFromField(focused))
+        mFocusClaim->Drop();
+    if (!ours)
     {
         const bool was = mEditing;
         mEditing = false;

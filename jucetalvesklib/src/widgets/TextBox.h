@@ -104,6 +104,7 @@ public:
     const TextBoxAttributes& GetTextBoxAttributes() const { return mAttributes; }
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    void focusOfChildComponentChanged(FocusChangeType inCause) override;
     void enablementChanged() override;
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -125,6 +126,7 @@ protected:
 
 private:
     class GlobalMouseHandler;
+    class FocusClaim;
     struct TextSignals;
     void UpdateEditingColours(bool inEditing);
 
@@ -137,6 +139,7 @@ private:
     juce::Colour mIdleBackground{0x00000000u};
     std::unique_ptr<TextSignals> mTextSignals;
     std::unique_ptr<GlobalMouseHandler> mMouseHandler;
+    std::unique_ptr<FocusClaim> mFocusClaim;
 };
 
 bool RegisterTextBoxWidgets();
