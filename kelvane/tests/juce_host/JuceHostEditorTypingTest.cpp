@@ -2,7 +2,8 @@
 // manager gives the keyboard to the window clicked (the host's, which hands it to the embedded
 // editor): a click on the browser's search field and then "pad" typed show the text, with the
 // caret, and the list keeps the six factory presets that speak of pads; the save form's name
-// takes what is typed after a click on it.
+// takes what is typed after a click on it; the preset toolbar's browser takes the arrow keys as
+// it opens, with the pointer away from it.
 #include "kelvane/tests/factory/InstalledCopy.h"
 #include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
@@ -12,6 +13,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
@@ -190,5 +192,32 @@ TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedAfterAClick)
     mKeyboard.Type("A Much Longer Name");
     EXPECT_TRUE(ShowsInk(*name, named + 40)) << "the typing did not show in the name field";
     EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(*popup), "typing-save-name.png"));
+}
+TEST_F(JuceHostEditorTyping, TheToolbarBrowserTakesTheArrowKeysAsItOpens)
+{
+    const auto entry = mEditor.Titled("Toolbar_Preset_Preset");
+    const auto popup = mEditor.Titled("PresetToolbarPopup Container");
+    const auto columns = mEditor.Titled("Preset Bar Toolbar Browser Columns");
+    ASSERT_TRUE(entry && popup && columns);
+    const juce::Rectangle<int> window = mEditor.Window();
+    const juce::Image closed = KvTest::SettledCapture(mScreen, *popup, kHangGuardMs);
+    mScreen.ClickThenMoveTo(entry->getCentre(), {window.getX() + 4, window.getBottom() - 4});
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(*popup)) > 1000; },
+        kHangGuardMs))
+        << "the list entry did not open the toolbar browser";
+    const juce::Image opened = KvTest::SettledCapture(mScreen, *columns, kHangGuardMs);
+    // Down moves the pre-selection to the next row: the marked row changes, at least a row's
+    // width of pixels (a row of the columns is some 200 by 24 reference units).
+    mScreen.PressKey(XK_Down);
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return KvTest::VisiblyDifferingPixels(opened, mScreen.Capture(*columns)) >
+                   columns->getWidth() / 2;
+        },
+        kHangGuardMs))
+        << "the arrow key did not reach the toolbar browser";
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(*popup), "typing-toolbar-browser.png"));
 }
 } // namespace
