@@ -120,15 +120,27 @@ public:
     {
         mBox.mEditor.setWantsKeyboardFocus(true);
         if (!mListening)
+        {
             juce::Desktop::getInstance().addFocusChangeListener(this);
+            Claiming().push_back(&mBox);
+        }
         mListening = true;
     }
     void Drop()
     {
         mBox.mEditor.setWantsKeyboardFocus(false);
         if (mListening)
+        {
             juce::Desktop::getInstance().removeFocusChangeListener(this);
+            std::erase(Claiming(), &mBox);
+        }
         mListening = false;
+    }
+    // The boxes whose claim is raised, the latest last. Message thread.
+    static std::vector<TextBox*>& Claiming()
+    {
+        static std::vector<TextBox*> boxes;
+        return boxes;
     }
     bool IsRaised() const { return mListening; }
     // inFocused, which holds the focus now, took it from the field it lies around.
@@ -567,6 +579,21 @@ void TextBox::GrabFocusAndSelectAll()
     mFocusClaim->Raise();
     mEditor.grabKeyboardFocus();
     mEditor.selectAll();
+}
+
+TextBox* TextBox::FindTypedInto(const juce::Component& inWithin)
+{
+    const std::vector<TextBox*>& boxes = FocusClaim::Claiming();
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if (inWithin.isParentOf(*it) && (*it)->isShowing())
+            return *it;
+    return nullptr;
+}
+
+void TextBox::TakeFocusBack()
+{
+    if (mFocusClaim->IsRaised() && isShowing() && !EditorHasFocus())
+        mFocusClaim->GiveBack();
 }
 
 void TextBox::EndEditing()
