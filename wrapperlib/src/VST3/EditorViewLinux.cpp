@@ -1,11 +1,20 @@
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "wrapperlib/src/GUI/OwnXDisplay.h"
 #include "wrapperlib/src/GUI/ScopedIgnoreXErrors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
+
+// The toolkit's connection is its own: its window system's header is not part of the module's
+// public include, and we stay on the installed version. Xlib's event name would hide the
+// toolkit's key press there.
+#undef KeyPress
+#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
 
 #include <vector>
 
@@ -144,6 +153,16 @@ bool SetX11InputFocus(uintptr_t inWindow)
     XSetInputFocus(display, static_cast<Window>(inWindow), RevertToParent, CurrentTime);
     XSync(display, False);
     return true;
+}
+
+int ToolkitXConnectionWithEventsRead()
+{
+    const juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return -1;
+    // Only what was read already: no request, no read from the connection.
+    return XEventsQueued(display, QueuedAlready) > 0 ? ConnectionNumber(display) : -1;
 }
 
 uintptr_t SetX11WindowBackground(uintptr_t inWindow, const uint32_t* inPixels, int inWidth,

@@ -11,8 +11,9 @@
 #include "testsupport/wrapper/FakeEditorContent.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 // Xlib's event names would hide the toolkit's key press.
 #undef KeyPress
 
