@@ -1,7 +1,7 @@
 // Typing into the installed product's text fields as a user types on a desktop whose window
 // manager gives the keyboard to the window clicked (the host's, which hands it to the embedded
-// editor): a click on the browser's search field and then "pad" typed show the text, with the
-// caret, and the list keeps the six factory presets that speak of pads; the save form's name
+// editor): the browser's empty search field shows its hint, a click on it shows the caret, and
+// "pad" typed then shows, and the list keeps the six factory presets that speak of pads; the save form's name
 // takes what is typed after a click on it; the preset toolbar's browser takes the arrow keys as
 // it opens, with the pointer away from it.
 #include "kelvane/tests/factory/InstalledCopy.h"
@@ -149,6 +149,9 @@ TEST_F(JuceHostEditorTyping, TheSearchFieldTakesWhatIsTypedAfterAClick)
     { return inBox + (shown.getPosition() - panel->getPosition()); };
     const juce::Rectangle<int> search = onPanel(*searchBox);
     const juce::Rectangle<int> list = onPanel(*listBox);
+    // The empty field tells what it is for ("Search presets", some ninety columns wide) until
+    // it is clicked; then it shows its caret alone.
+    EXPECT_TRUE(ShowsInk(search, 40)) << "the empty search field shows no hint";
     mScreen.Click(search.getCentre());
     EXPECT_TRUE(ShowsOnlyACaret(search)) << "no caret in the clicked search field";
     mKeyboard.Type("pad");
