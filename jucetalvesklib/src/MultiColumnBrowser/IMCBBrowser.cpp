@@ -578,16 +578,20 @@ void IMCBBrowser::Show()
     SmartComponent::Show();
     // Built anew: the sources may have changed while the browser was hidden.
     RefreshData();
-    // The arrow keys move the pre-selection from the moment the browser opens.
+    // The arrow keys move the pre-selection from the moment the browser opens, also when its
+    // window hears late of the click that opened it.
     if (!hasKeyboardFocus(true))
     {
         setWantsKeyboardFocus(true);
         grabKeyboardFocus();
     }
+    if (isShowing())
+        mFocusKeeper.Raise();
 }
 
 void IMCBBrowser::Hide()
 {
+    mFocusKeeper.Drop();
     setWantsKeyboardFocus(false);
     // A dispatcher hides itself with its active browser, which it shows again as it opens.
     if (mDispatcher != nullptr)

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
+#include "jucetalvesklib/src/widgets/FocusKeeper.h"
 #include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -105,64 +106,41 @@ private:
 };
 
 // While the box is typed into, its editor claims the keyboard focus of its window: the toolkit
-// gives the focus back to the field when the window regains the window system's focus, and a
-// component around the field that the toolkit hands the focus to meanwhile (the window's own, a
-// panel's) gives it back. The toolkit does so when it learns late that the window has the focus
-// (a host or window manager moving it away and back as the click that opened the field arrives),
-// and then knows nothing of the field, which hears no loss.
-class TextBox::FocusClaim : private juce::FocusChangeListener
+// gives the focus back to the field when the window regains the window system's focus, and the
+// keeper gives it back when a component around the field takes it meanwhile.
+class TextBox::FocusClaim
 {
 public:
-    explicit FocusClaim(TextBox& ioBox) : mBox(ioBox) {}
-    ~FocusClaim() override { Drop(); }
+    explicit FocusClaim(TextBox& ioBox) : mBox(ioBox), mKeeper(ioBox.mEditor, ioBox, false) {}
+    ~FocusClaim() { Drop(); }
 
     void Raise()
     {
         mBox.mEditor.setWantsKeyboardFocus(true);
-        if (!mListening)
-        {
-            juce::Desktop::getInstance().addFocusChangeListener(this);
+        if (!mKeeper.IsRaised())
             Claiming().push_back(&mBox);
-        }
-        mListening = true;
+        mKeeper.Raise();
     }
     void Drop()
     {
         mBox.mEditor.setWantsKeyboardFocus(false);
-        if (mListening)
-        {
-            juce::Desktop::getInstance().removeFocusChangeListener(this);
+        if (mKeeper.IsRaised())
             std::erase(Claiming(), &mBox);
-        }
-        mListening = false;
+        mKeeper.Drop();
     }
+    bool IsRaised() const { return mKeeper.IsRaised(); }
+    bool TookFromField(const juce::Component* inFocused) const { return mKeeper.TookFrom(inFocused); }
+    void GiveBack() { mKeeper.GiveBack(); }
     // The boxes whose claim is raised, the latest last. Message thread.
     static std::vector<TextBox*>& Claiming()
     {
         static std::vector<TextBox*> boxes;
         return boxes;
     }
-    bool IsRaised() const { return mListening; }
-    // inFocused, which holds the focus now, took it from the field it lies around.
-    bool TookFromField(const juce::Component* inFocused) const
-    {
-        return mListening && inFocused != nullptr && inFocused != &mBox.mEditor &&
-               inFocused->isParentOf(&mBox) && mBox.isShowing();
-    }
-    void GiveBack()
-    {
-        mBox.mEditor.grabKeyboardFocus();
-    }
 
 private:
-    void globalFocusChanged(juce::Component* inFocused) override
-    {
-        if (TookFromField(inFocused))
-            GiveBack();
-    }
-
     TextBox& mBox;
-    bool mListening = false;
+    FocusKeeper mKeeper;
 };
 
 // ---- reading the element ---------------------------------------------------------------------
