@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -131,24 +132,13 @@ protected:
 
 TEST_F(JuceHostEditorTyping, TheSearchFieldTakesWhatIsTypedAfterAClick)
 {
-    const auto button = mEditor.Titled("Preset Bar Browser Button");
-    const auto panel = mEditor.Titled("Browser Panel");
     const auto listBox = mEditor.Titled("PRL Body");
     const auto searchBox = mEditor.Titled("searchbar");
-    ASSERT_TRUE(button && panel && listBox && searchBox);
-    const juce::Rectangle<int> window = mEditor.Window();
-    const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
-    mScreen.Click(button->getCentre());
-    ASSERT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(window)) > 1000; },
-        kHangGuardMs))
-        << "Browse did not open the browser";
-    // The editor opens its pop-up panels in the middle of its window.
-    const juce::Rectangle<int> shown = panel->withCentre(window.getCentre());
-    const auto onPanel = [&](juce::Rectangle<int> inBox)
-    { return inBox + (shown.getPosition() - panel->getPosition()); };
-    const juce::Rectangle<int> search = onPanel(*searchBox);
-    const juce::Rectangle<int> list = onPanel(*listBox);
+    ASSERT_TRUE(listBox && searchBox);
+    const std::optional<KvTest::OpenedBrowser> browser = KvTest::OpenBrowser(mEditor, mScreen);
+    ASSERT_TRUE(browser) << "Browse did not open the browser";
+    const juce::Rectangle<int> search = browser->OnPanel(*searchBox);
+    const juce::Rectangle<int> list = browser->OnPanel(*listBox);
     // The empty field tells what it is for ("Search presets", some ninety columns wide) until
     // it is clicked; then it shows its caret alone.
     EXPECT_TRUE(ShowsInk(search, 40)) << "the empty search field shows no hint";
@@ -168,7 +158,7 @@ TEST_F(JuceHostEditorTyping, TheSearchFieldTakesWhatIsTypedAfterAClick)
         << "the list shows "
         << KvTest::InkedRows(KvTest::SettledCapture(mScreen, list, kHangGuardMs), rowHeight)
         << " rows, not the " << kPadRows << " pads";
-    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(shown), "typing-search.png"));
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(browser->mPanel), "typing-search.png"));
 }
 
 TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedAfterAClick)
