@@ -32,4 +32,6 @@ set(KV_UNITY_SKIP
     wrapperlib/src/GUI/OwnXDisplay.cpp
     wrapperlib/src/GUI/ViewVisibilityX11.cpp
     wrapperlib/src/VST3/EditorViewLinux.cpp
+    wrapperlib/tests/GUI/HostKeysTest.cpp
+    wrapperlib/tests/VST3/MessageThreadXEventsTest.cpp
 )

@@ -14,8 +14,10 @@ function(kv_xvfb_fixture target out_fixture)
     endif()
     set(_state ${CMAKE_BINARY_DIR}/xvfb/${target})
     set(_fixture ${target}_xvfb)
+    # The window manager of kv_xvfb_window_manager, when the target asks for one.
     add_test(NAME ${target}.XvfbStart
-        COMMAND ${KV_XVFB_SCRIPTS}/xvfb-server.sh start ${_state})
+        COMMAND ${KV_XVFB_SCRIPTS}/xvfb-server.sh start ${_state}
+            "$<TARGET_PROPERTY:${target},KV_XVFB_WINDOW_MANAGER>")
     add_test(NAME ${target}.XvfbStop
         COMMAND ${KV_XVFB_SCRIPTS}/xvfb-server.sh stop ${_state})
     set_tests_properties(${target}.XvfbStart PROPERTIES FIXTURES_SETUP ${_fixture} TIMEOUT 60)
@@ -23,4 +25,15 @@ function(kv_xvfb_fixture target out_fixture)
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
         ${KV_XVFB_SCRIPTS}/xvfb-exec.sh ${_state})
     set(${out_fixture} ${_fixture} PARENT_SCOPE)
+endfunction()
+
+# kv_xvfb_window_manager(<target>): <target>'s server (kv_xvfb_fixture) also runs a window manager,
+# which gives the keyboard focus to the window clicked, as a user's desktop does: for the cases
+# that check where typed keys go. The cases wait for it to be running.
+find_program(KV_WINDOW_MANAGER_PROGRAM openbox)
+function(kv_xvfb_window_manager target)
+    if(NOT KV_WINDOW_MANAGER_PROGRAM)
+        message(FATAL_ERROR "${target} needs a window manager (package openbox, installed by scripts/setup)")
+    endif()
+    set_property(TARGET ${target} PROPERTY KV_XVFB_WINDOW_MANAGER ${KV_WINDOW_MANAGER_PROGRAM})
 endfunction()

@@ -2,24 +2,33 @@
 # Starts or stops the virtual X server of one test program. The first free display from :100 is
 # taken, so test programs of several build trees never fight over a number; the
 # state folder holds the display number and the server's process id for the test runner
-# (xvfb-exec.sh) and for the stop step.
-#   xvfb-server.sh start <state folder>
+# (xvfb-exec.sh) and for the stop step. A window manager given to start runs on the server until
+# the stop (its process id in the state folder too).
+#   xvfb-server.sh start <state folder> [window manager program]
 #   xvfb-server.sh stop <state folder>
 set -euo pipefail
 action="$1"
 state="$2"
+window_manager="${3:-}"
+
+stop_process() {
+    local pid="$1"
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null || true
+    fi
+}
 
 stop_server() {
+    if [ -f "$state/wm.pid" ]; then
+        stop_process "$(cat "$state/wm.pid")"
+    fi
     if [ -f "$state/pid" ]; then
-        pid="$(cat "$state/pid")"
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            for _ in $(seq 1 100); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
+        stop_process "$(cat "$state/pid")"
     fi
     rm -rf "$state"
 }
@@ -41,6 +50,13 @@ start)
             if [ -s "$state/display.tmp" ] && grep -q '^[0-9]\+$' "$state/display.tmp"; then
                 mv "$state/display.tmp" "$state/display"
                 echo "Xvfb on :$(cat "$state/display") (pid $(cat "$state/pid"))"
+                if [ -n "$window_manager" ]; then
+                    # Without a session manager or a menu of its own: only the windows it manages.
+                    DISPLAY=":$(cat "$state/display")" setsid "$window_manager" --sm-disable \
+                        </dev/null >"$state/wm.log" 2>&1 &
+                    echo $! >"$state/wm.pid"
+                    echo "$(basename "$window_manager") on :$(cat "$state/display") (pid $(cat "$state/wm.pid"))"
+                fi
                 exit 0
             fi
             if ! kill -0 "$(cat "$state/pid")" 2>/dev/null; then

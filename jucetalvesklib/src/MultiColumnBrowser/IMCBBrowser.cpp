@@ -562,8 +562,13 @@ void IMCBBrowser::PurgeRemovedLists()
 void IMCBBrowser::EmitSignal(std::string_view inName, const std::string& inValue)
 {
     const auto it = mSignalTable.find(std::string(inName));
-    if (it != mSignalTable.end())
-        it->second(inValue);
+    if (it == mSignalTable.end())
+    {
+        TLOG("gui", eLogError,
+             "Signal not found for browser " << getName().toStdString() << " : " << inName);
+        return;
+    }
+    it->second(inValue);
     if (mDispatcher != nullptr)
         mDispatcher->OnBrowserSignal(*this, inName, inValue);
 }
@@ -571,13 +576,29 @@ void IMCBBrowser::EmitSignal(std::string_view inName, const std::string& inValue
 void IMCBBrowser::Show()
 {
     SmartComponent::Show();
-    SyncColumns();
+    // Built anew: the sources may have changed while the browser was hidden.
+    RefreshData();
+    // The arrow keys move the pre-selection from the moment the browser opens, also when its
+    // window hears late of the click that opened it.
+    if (!hasKeyboardFocus(true))
+    {
+        setWantsKeyboardFocus(true);
+        grabKeyboardFocus();
+    }
+    if (isShowing())
+        mFocusKeeper.Raise();
 }
 
 void IMCBBrowser::Hide()
 {
+    mFocusKeeper.Drop();
+    setWantsKeyboardFocus(false);
+    // A dispatcher hides itself with its active browser, which it shows again as it opens.
     if (mDispatcher != nullptr)
+    {
         mDispatcher->OnBrowserHideRequest(*this);
+        return;
+    }
     SmartComponent::Hide();
 }
 
@@ -650,11 +671,16 @@ void IMCBBrowser::UpdateViewFromModel(int32_t inParamId)
     Widgets::GuardUi("IMCBBrowser UpdateViewFromModel",
                      [&]
                      {
-                         if (inParamId == -1 || inParamId != mIds.at(kLegacyActivated))
+                         if (inParamId == -1 || inParamId != mIds.at(kLegacyActivated) ||
+                             mRoot == nullptr)
                              return;
-                         if (const UI::IParameterController* controller =
-                                 FindParamController(inParamId))
-                             mLegacy = controller->GetNormalizedValue() > 0.5f;
+                         const UI::IParameterController* controller =
+                             FindParamController(inParamId);
+                         if (controller == nullptr)
+                             return;
+                         mLegacy = controller->GetNormalizedValue() > 0.5f;
+                         // The reorder rules read the flag as the tree is built.
+                         RefreshData();
                      });
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

@@ -18,6 +18,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucetalvesklib/src/widgets/FocusKeeper.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlledWithParamList.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -251,6 +252,8 @@ private:
     std::string mNodeIconText;
     std::string mNodeIconTextActive;
     Listener* mDispatcher = nullptr;
+    // From Show until the browser hides or the focus goes elsewhere.
+    FocusKeeper mFocusKeeper{*this, *this, true};
     std::unordered_map<std::string, std::function<void(const std::string&)>> mSignalTable;
     MCBTreeNode::Predicate mNodeFilter;
     std::function<int()> mRandom;

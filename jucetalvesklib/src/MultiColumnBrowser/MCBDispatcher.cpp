@@ -203,8 +203,16 @@ bool MCBDispatcher::CreateSlot(const std::string& inName)
                      if (node != nullptr && node->GetParent() != nullptr)
                          b.GoBack(pre);
                  }) ||
+        // A browser hides by asking this dispatcher to hide: opening shows the dispatcher again.
         onActive("ToggleVisibleBrowser",
-                 [](IMCBBrowser& b) { b.isVisible() ? b.Hide() : b.Show(); }) ||
+                 [](IMCBBrowser& b)
+                 {
+                     auto* dispatcher = dynamic_cast<MCBDispatcher*>(b.GetDispatcher());
+                     if (dispatcher == nullptr || (b.isVisible() && dispatcher->isVisible()))
+                         b.isVisible() ? b.Hide() : b.Show();
+                     else
+                         dispatcher->Show();
+                 }) ||
         onActive("SelectRandom", [](IMCBBrowser& b) { b.SelectRandom(); }) ||
         onActive("RefreshData", [](IMCBBrowser& b) { b.RefreshData(); }))
         return true;

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
+#include "jucetalvesklib/src/widgets/FocusKeeper.h"
 #include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -102,6 +103,44 @@ public:
 
 private:
     TextBox* mBox;
+};
+
+// While the box is typed into, its editor claims the keyboard focus of its window: the toolkit
+// gives the focus back to the field when the window regains the window system's focus, and the
+// keeper gives it back when a component around the field takes it meanwhile.
+class TextBox::FocusClaim
+{
+public:
+    explicit FocusClaim(TextBox& ioBox) : mBox(ioBox), mKeeper(ioBox.mEditor, ioBox, false) {}
+    ~FocusClaim() { Drop(); }
+
+    void Raise()
+    {
+        mBox.mEditor.setWantsKeyboardFocus(true);
+        if (!mKeeper.IsRaised())
+            Claiming().push_back(&mBox);
+        mKeeper.Raise();
+    }
+    void Drop()
+    {
+        mBox.mEditor.setWantsKeyboardFocus(false);
+        if (mKeeper.IsRaised())
+            std::erase(Claiming(), &mBox);
+        mKeeper.Drop();
+    }
+    bool IsRaised() const { return mKeeper.IsRaised(); }
+    bool TookFromField(const juce::Component* inFocused) const { return mKeeper.TookFrom(inFocused); }
+    void GiveBack() { mKeeper.GiveBack(); }
+    // The boxes whose claim is raised, the latest last. Message thread.
+    static std::vector<TextBox*>& Claiming()
+    {
+        static std::vector<TextBox*> boxes;
+        return boxes;
+    }
+
+private:
+    TextBox& mBox;
+    FocusKeeper mKeeper;
 };
 
 // ---- reading the element ---------------------------------------------------------------------
@@ -253,6 +292,7 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mTextSignals->mValidated = std::make_unique<DeclarativeUI::Signal<void(const std::string&)>>();
     RegisterSignal(V::kTextValidatedSuccessfullySignalName, mTextSignals->mValidated.get());
     mMouseHandler = std::make_unique<GlobalMouseHandler>(*this);
+    mFocusClaim = std::make_unique<FocusClaim>(*this);
     mIdleBackground = std::as_const(*this).GetBackground().GetColour();
 
     addAndMakeVisible(mEditor);
@@ -310,6 +350,7 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
 
 TextBox::~TextBox()
 {
+    mFocusClaim.reset();
     mMouseHandler.reset();
     mEditor.removeListener(this);
 }
@@ -488,6 +529,8 @@ void TextBox::SetEditing(bool inEditing)
     }
     if (inEditing)
         GrabFocusAndSelectAll();
+    else
+        mFocusClaim->Drop();
     if (changed || inEditing)
         SmartComponent::Emit(mTextSignals->mEditing, inEditing ? 1 : 0);
 }
@@ -511,10 +554,24 @@ void TextBox::GrabFocusAndSelectAll()
     if (!isShowing())
         return;
     mEditor.setCaretVisible(true);
-    mEditor.setWantsKeyboardFocus(true);
+    mFocusClaim->Raise();
     mEditor.grabKeyboardFocus();
-    mEditor.setWantsKeyboardFocus(false);
     mEditor.selectAll();
+}
+
+TextBox* TextBox::FindTypedInto(const juce::Component& inWithin)
+{
+    const std::vector<TextBox*>& boxes = FocusClaim::Claiming();
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if (inWithin.isParentOf(*it) && (*it)->isShowing())
+            return *it;
+    return nullptr;
+}
+
+void TextBox::TakeFocusBack()
+{
+    if (mFocusClaim->IsRaised() && isShowing() && !EditorHasFocus())
+        mFocusClaim->GiveBack();
 }
 
 void TextBox::EndEditing()
@@ -538,6 +595,28 @@ void TextBox::mouseDown(const juce::MouseEvent& inEvent)
     else
         SetEditing(true);
     repaint();
+}
+
+void TextBox::focusOfChildComponentChanged(FocusChangeType inCause)
+{
+    SmartComponent::focusOfChildComponentChanged(inCause);
+    // The editor gives the focus away as it goes, after the box's own parts.
+    if (mFocusClaim == nullptr)
+        return;
+    if (!EditorHasFocus())
+    {
+        // At once: the keys that come next are the field's.
+        if (inCause == focusChangedDirectly && mFocusClaim->TookFromField(getCurrentlyFocusedComponent()))
+            mFocusClaim->GiveBack();
+        return;
+    }
+    // The window gave the focus back to the field it had left: typing goes on there.
+    if (mEditing || !IsUsable())
+        return;
+    mEditor.setCaretVisible(true);
+    mEditing = true;
+    UpdateEditingColours(true);
+    Emit(mTextSignals->mEditing, 1);
 }
 
 void TextBox::enablementChanged()
@@ -610,9 +689,16 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void TextBox::textEditorFocusLost(juce::TextEditor&)
 {
-    mEditor.setCaretVisible(false);
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != this && focused != &mEditor)
+    // Told after the change: the field may hold the focus again by now.
+    const bool ours = focused == this || focused == &mEditor;
+    if (!EditorHasFocus())
+        mEditor.setCaretVisible(false);
+    // Only the window lost the focus (nothing of the toolkit holds it now): the field takes it
+    // again with the window. Another component taking it ends that.
+    if (focused != nullptr && !ours && !mFocusClaim->TookFromField(focused))
+        mFocusClaim->Drop();
+    if (!ours)
     {
         const bool was = mEditing;
         mEditing = false;

@@ -92,6 +92,12 @@ public:
     void SetEditable(bool inEditable);
     void CommitEditorText();
     void GrabFocusAndSelectAll();
+    // The box inside inWithin being typed into, also while its window does not have the window
+    // system's focus (it regains it with the window); null when none.
+    static TextBox* FindTypedInto(const juce::Component& inWithin);
+    // While the box is typed into: its editor takes the keyboard focus again, caret and text
+    // as they were (the window must have the window system's focus).
+    void TakeFocusBack();
     void EndEditing();
     void SetEmptyText(const std::string& inText);
     // A mouse release anywhere on the desktop: outside the box it ends editing, and the focus
@@ -104,6 +110,7 @@ public:
     const TextBoxAttributes& GetTextBoxAttributes() const { return mAttributes; }
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    void focusOfChildComponentChanged(FocusChangeType inCause) override;
     void enablementChanged() override;
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -125,6 +132,7 @@ protected:
 
 private:
     class GlobalMouseHandler;
+    class FocusClaim;
     struct TextSignals;
     void UpdateEditingColours(bool inEditing);
 
@@ -137,6 +145,7 @@ private:
     juce::Colour mIdleBackground{0x00000000u};
     std::unique_ptr<TextSignals> mTextSignals;
     std::unique_ptr<GlobalMouseHandler> mMouseHandler;
+    std::unique_ptr<FocusClaim> mFocusClaim;
 };
 
 bool RegisterTextBoxWidgets();

@@ -340,8 +340,9 @@ TEST_F(MCBBrowserTest, ClickOnALeafClosesTheBrowserWhenAsked)
         return;
     Click(2, 1);
     EXPECT_EQ(Selected(), "Sub 2");
-    EXPECT_FALSE(mBrowser->isVisible());
+    // The browser's dispatcher (the test) is asked to hide it; the browser leaves that to it.
     EXPECT_EQ(mBrowser->mHideRequests, 1);
+    EXPECT_TRUE(mBrowser->isVisible());
 }
 
 TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
@@ -364,7 +365,6 @@ TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
     mBrowser->mSignals.clear();
     MouseSynth(*Column(2).GetItem(1)).DoubleClick({2.0f, 2.0f});
     EXPECT_EQ(Selected(), "Sub 2");
-    EXPECT_FALSE(mBrowser->isVisible());
     EXPECT_EQ(mBrowser->mHideRequests, 1);
     EXPECT_EQ(
         std::count(mBrowser->mSignals.begin(), mBrowser->mSignals.end(), "ItemNameChanged(Sub 2)"),
@@ -686,6 +686,31 @@ TEST(MCBBrowserParamTest, AChosenLeafIsWrittenToTheParametersBoundByRole)
     EXPECT_EQ(text(1), "Lead");
 }
 
+// A change of the "legacy-activated" parameter builds the tree anew with the flag, once a tree
+// exists.
+TEST(MCBBrowserParamTest, ALegacyChangeBuildsTheTreeAgain)
+{
+    UIBuilderRig rig;
+    rig.mGenerator.mParams[5] = {"Legacy", {}, 0, 1.0f, {}};
+    DeclarativeUI::SShared& shared = rig.mBuilder->GetShared();
+    shared.mControllerGenerator = &rig.mGenerator;
+    ::Talvesk::Test::XmlSnippet node(
+        "<browser><multiple_params param=\"5\" title=\"legacy-activated\"/></browser>");
+    int builds = 0;
+    BoundBrowser browser(*node.Root(), &shared, [&] { ++builds; return ThreeLevels(); }, "");
+    browser.UpdateViewFromModel(5);
+    EXPECT_EQ(builds, 0);
+    EXPECT_FALSE(browser.GetLegacy());
+    browser.UpdateAfterChildrenLoading();
+    ASSERT_EQ(builds, 1);
+    browser.UpdateViewFromModel(5);
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(browser.GetLegacy());
+    // Another parameter changes nothing.
+    browser.UpdateViewFromModel(6);
+    EXPECT_EQ(builds, 2);
+}
+
 TEST(MCBBrowserGuardTest, AThrowInAKeyHandlerIsLoggedAndTheKeyIsNotUsed)
 {
     UIBuilderRig rig;
@@ -772,5 +797,39 @@ TEST_F(MCBBrowserTest, PictureOfThreeColumnsWithSeparatorsASelectedAndAHoveredRo
     EXPECT_EQ(Column(1).getX(), 120);
     EXPECT_EQ(Column(2).getX(), 240);
 }
+// Reads the keyboard focus: a server of its own (see cmake/xvfb/xvfb-exec.sh).
+using MCBBrowserShowFocusTest = MCBBrowserTest;
+
+// Opening builds the tree anew and takes the keyboard focus, so that the arrow keys move the
+// pre-selection at once; hiding with a dispatcher attached leaves the hiding to it; a signal the
+// browser does not have is logged and not passed on.
+TEST_F(MCBBrowserShowFocusTest, ShowBuildsAnewAndTakesTheKeysHideLeavesItToTheDispatcher)
+{
+    using V = std::vector<Names>;
+    int builds = 0;
+    ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, [&] { ++builds; return ThreeLevels(); }));
+    if (mBrowser == nullptr)
+        return;
+    mBrowser->toFront(true);
+    ::Talvesk::Test::PumpMessages(50);
+    mBrowser->Hide();
+    EXPECT_EQ(mBrowser->mHideRequests, 1);
+    EXPECT_TRUE(mBrowser->isVisible());
+    EXPECT_FALSE(mBrowser->getWantsKeyboardFocus());
+    mBrowser->giveAwayKeyboardFocus();
+    ASSERT_FALSE(mBrowser->hasKeyboardFocus(true));
+    const int before = builds;
+    mBrowser->Show();
+    EXPECT_EQ(builds, before + 1);
+    EXPECT_TRUE(mBrowser->hasKeyboardFocus(true));
+    EXPECT_EQ(AllShown(), (V{{"Bass*^", "Keys", "Lead"}, {"Deep*^", "Fat"}, {"Sub 1*^", "Sub 2"}}));
+
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    const size_t relayed = mBrowser->mSignals.size();
+    mBrowser->EmitSignal("NoSuchSignal", "x");
+    EXPECT_EQ(log.Matching("Signal not found for browser Browser : NoSuchSignal").size(), 1u);
+    EXPECT_EQ(mBrowser->mSignals.size(), relayed);
+}
+
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

@@ -210,9 +210,13 @@ TEST_F(MCBDispatcherTest, OnlyTheActiveBrowsersSignalsAreRelayed)
     mBrowsers[1]->EmitSignal("ItemNameChanged", "from two");
     mBrowsers[0]->EmitSignal("ItemNameChanged", "from one");
     mBrowsers[0]->EmitSignal("ItemPathChanged", "One/Leaf");
+    // A signal the browser does not have is its own to log; one it passes on that the
+    // dispatcher does not relay is the dispatcher's.
     mBrowsers[0]->EmitSignal("SaveFile", "x");
+    mDispatcher->OnBrowserSignal(*mBrowsers[0], "LoadFile", "y");
     EXPECT_EQ(mRelayed, (Names{"ItemNameChanged(from one)", "ItemPathChanged(One/Leaf)"}));
-    EXPECT_EQ(log.Matching("Signal not found for browser Dispatcher : SaveFile").size(), 1u);
+    EXPECT_EQ(log.Matching("Signal not found for browser One : SaveFile").size(), 1u);
+    EXPECT_EQ(log.Matching("Signal not found for browser Dispatcher : LoadFile").size(), 1u);
 }
 
 TEST_F(MCBDispatcherTest, AClickOnAnInactiveBrowserMakesItActiveAndOnlyTheActiveOneHidesAll)

@@ -361,5 +361,53 @@ TEST_F(TextBoxFocusTest, ReturnEscapeTabAndAClickElsewhere)
     EXPECT_EQ(mBox->GetEditor().getText(), "7");
     EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(1)", "CurrentlyEditing(0)", "EscapeKeyPressed"}));
 }
+// The window loses the window system's focus and regains it while the box is typed into, as a
+// host or window manager moves it as the click that opened the box arrives: the typing goes on in
+// the box, with its caret. The window may learn of the loss and the return (the toolkit gives
+// the focus back to the component that had it last) or only of the return, after a focus it had
+// forgotten (the toolkit gives the focus to that one).
+TEST_F(TextBoxFocusTest, TypingGoesOnInTheBoxWhenTheWindowLosesAndRegainsTheFocus)
+{
+    Open();
+    juce::ComponentPeer* peer = mWindow.getPeer();
+    ASSERT_NE(peer, nullptr);
+    StartTyping("4");
+    peer->handleFocusLoss();
+    PumpUntil([&] { return Heard("TextEditorFocusLost"); });
+    EXPECT_FALSE(mBox->IsEditing());
+    mProbe->Clear();
+    peer->handleFocusGain();
+    ::Talvesk::Test::PumpMessages(30);
+    EXPECT_TRUE(mBox->GetEditor().hasKeyboardFocus(true));
+    EXPECT_TRUE(mBox->IsEditing());
+    EXPECT_TRUE(mBox->GetEditor().isCaretVisible());
+    EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(1)"}));
+
+    // A panel around the box had the focus when the window lost it, and the box opened
+    // meanwhile: the window gives the focus back to the panel, and the box hears nothing of it.
+    Key(juce::KeyPress::returnKey);
+    juce::Component panel;
+    panel.setWantsKeyboardFocus(true);
+    panel.setBounds(mWindow.getLocalBounds());
+    mWindow.addAndMakeVisible(panel);
+    panel.addAndMakeVisible(*mBox);
+    panel.grabKeyboardFocus();
+    peer->handleFocusLoss();
+    StartTyping("5");
+    peer->handleFocusGain();
+    PumpUntil([&] { return mBox->GetEditor().hasKeyboardFocus(true); });
+    EXPECT_TRUE(mBox->GetEditor().hasKeyboardFocus(true));
+    EXPECT_TRUE(mBox->IsEditing());
+    mWindow.addAndMakeVisible(*mBox);
+
+    // Return ends the typing: the window's return no longer brings the box back.
+    Key(juce::KeyPress::returnKey);
+    mNeighbour.grabKeyboardFocus();
+    peer->handleFocusLoss();
+    peer->handleFocusGain();
+    ::Talvesk::Test::PumpMessages(30);
+    EXPECT_TRUE(mNeighbour.hasKeyboardFocus(false));
+    EXPECT_FALSE(mBox->IsEditing());
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -131,17 +131,10 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
                 viewerNameBox);
 
     const juce::Rectangle<int> window = editor.Window();
-    const juce::Image closed = Settled(mScreen, window);
-    mScreen.Click(button->getCentre());
-    ASSERT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(window)) > 1000; },
-        kHangGuardMs))
-        << "Browse did not open the browser";
-    // The editor opens its pop-up panels in the middle of its window, wherever the description
-    // puts them: the children are placed from there.
-    const juce::Rectangle<int> shown = panel->withCentre(window.getCentre());
-    const auto onPanel = [&](juce::Rectangle<int> inBox)
-    { return inBox + (shown.getPosition() - panel->getPosition()); };
+    const std::optional<KvTest::OpenedBrowser> browser = KvTest::OpenBrowser(editor, mScreen);
+    ASSERT_TRUE(browser) << "Browse did not open the browser";
+    const juce::Rectangle<int> shown = browser->mPanel;
+    const auto onPanel = [&](juce::Rectangle<int> inBox) { return browser->OnPanel(inBox); };
     const juce::Rectangle<int> list = onPanel(*listBox);
     const juce::Rectangle<int> search = onPanel(*searchBox);
     const juce::Rectangle<int> types = onPanel(*typesBox);

@@ -98,6 +98,33 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
 };
 
+// The preset bar's "Browse" clicked: the browser panel open over the editor. The editor opens
+// its pop-up panels in the middle of its window, wherever the description puts them: OnPanel
+// places the panel's children from there. Empty when the panel never showed (a hang guard).
+struct OpenedBrowser
+{
+    juce::Rectangle<int> mPanel;
+    juce::Rectangle<int> mDeclared;
+    juce::Rectangle<int> OnPanel(juce::Rectangle<int> inDeclaredChild) const
+    {
+        return inDeclaredChild + (mPanel.getPosition() - mDeclared.getPosition());
+    }
+};
+inline std::optional<OpenedBrowser> OpenBrowser(HostedEditor& ioEditor, ScreenConnection& ioScreen)
+{
+    const auto button = ioEditor.Titled("Preset Bar Browser Button");
+    const auto panel = ioEditor.Titled("Browser Panel");
+    if (!button || !panel)
+        return std::nullopt;
+    const juce::Rectangle<int> window = ioEditor.Window();
+    const juce::Image closed = SettledCapture(ioScreen, window, HostedEditor::kDrawnGuardMs);
+    ioScreen.Click(button->getCentre());
+    if (!PumpUntil([&] { return VisiblyDifferingPixels(closed, ioScreen.Capture(window)) > 1000; },
+                   HostedEditor::kDrawnGuardMs))
+        return std::nullopt;
+    return OpenedBrowser{panel->withCentre(window.getCentre()), *panel};
+}
+
 // The rows of a list's picture whose middle half is not all one colour (text drawn on them).
 // Only the middle half of each row is looked at: the lines between rows are no text.
 inline int InkedRows(const juce::Image& inList, double inRowHeight)

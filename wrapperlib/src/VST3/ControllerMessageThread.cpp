@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
+#include "wrapperlib/src/VST3/EditorViewLinux.h"
 
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -69,6 +70,17 @@ private:
 };
 
 class MessageThreadState;
+
+// Events of the toolkit's X connection that a call on it read on its way (a round trip of the
+// message thread, a frame swapped on a render thread) wait in its queue while its descriptor
+// shows nothing to read: after each descriptor served, they are handed to the toolkit, or a
+// click could wait for the next event of the window system.
+void DispatchEventsRead(int inServedFd)
+{
+    const int fd = ToolkitXConnectionWithEventsRead();
+    if (fd >= 0 && fd != inServedFd)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+}
 
 // Re-registers the descriptors when the toolkit adds or removes one (an editor's display
 // connection, for instance).
@@ -402,11 +414,13 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(kOwnThreadPollMs));
                 continue;
             }
-            if (::poll(polled.data(), static_cast<nfds_t>(polled.size()), kOwnThreadPollMs) <= 0)
-                continue;
-            for (const pollfd& entry : polled)
-                if (entry.revents != 0 && !mStop.load())
-                    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(entry.fd);
+            // A wake-up with nothing to read still hands over the events read meanwhile.
+            if (::poll(polled.data(), static_cast<nfds_t>(polled.size()), kOwnThreadPollMs) > 0)
+                for (const pollfd& entry : polled)
+                    if (entry.revents != 0 && !mStop.load())
+                        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(entry.fd);
+            if (!mStop.load())
+                DispatchEventsRead(-1);
         }
     }
 
@@ -446,6 +460,7 @@ void PLUGIN_API RunLoopEventHandler::onFDIsSet(Steinberg::Linux::FileDescriptor 
         if (!manager->isThisTheMessageThread())
             manager->setCurrentThreadAsMessageThread();
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd);
+        DispatchEventsRead(inFd);
     }
     catch (const std::exception& e)
     {

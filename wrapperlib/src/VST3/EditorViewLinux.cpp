@@ -1,11 +1,20 @@
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "wrapperlib/src/GUI/OwnXDisplay.h"
 #include "wrapperlib/src/GUI/ScopedIgnoreXErrors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
+
+// The toolkit's connection is its own: its window system's header is not part of the module's
+// public include, and we stay on the installed version. Xlib's event name would hide the
+// toolkit's key press there.
+#undef KeyPress
+#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
 
 #include <vector>
 
@@ -100,6 +109,62 @@ uintptr_t GetX11ParentWindow(uintptr_t inWindow)
         return 0;
     return static_cast<uintptr_t>(parent);
 }
+uintptr_t GetX11InputFocus()
+{
+    Display* display = OwnXDisplay();
+    if (display == nullptr)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == PointerRoot || focus == None ? 0 : static_cast<uintptr_t>(focus);
+}
+
+bool IsX11WindowWithin(uintptr_t inWindow, uintptr_t inAncestor)
+{
+    Display* display = OwnXDisplay();
+    if (display == nullptr || inWindow == 0 || inAncestor == 0)
+        return false;
+    const ScopedIgnoreXErrors ignore(display);
+    Window window = static_cast<Window>(inWindow);
+    for (int depth = 0; depth < 64 && window != 0; ++depth)
+    {
+        if (window == static_cast<Window>(inAncestor))
+            return true;
+        Window root = 0;
+        Window parent = 0;
+        if (!QueryTree(display, window, root, parent) || parent == root)
+            return false;
+        window = parent;
+    }
+    return false;
+}
+
+bool SetX11InputFocus(uintptr_t inWindow)
+{
+    Display* display = OwnXDisplay();
+    if (display == nullptr || inWindow == 0)
+        return false;
+    const ScopedIgnoreXErrors ignore(display);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, static_cast<Window>(inWindow), &attributes) == 0 ||
+        attributes.map_state != IsViewable)
+        return false;
+    XSetInputFocus(display, static_cast<Window>(inWindow), RevertToParent, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+int ToolkitXConnectionWithEventsRead()
+{
+    const juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return -1;
+    // Only what was read already: no request, no read from the connection.
+    return XEventsQueued(display, QueuedAlready) > 0 ? ConnectionNumber(display) : -1;
+}
+
 uintptr_t SetX11WindowBackground(uintptr_t inWindow, const uint32_t* inPixels, int inWidth,
                                  int inHeight, int inStrideBytes)
 {

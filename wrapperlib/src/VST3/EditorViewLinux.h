@@ -25,4 +25,16 @@ void ShareX11WindowBackground(uintptr_t inWindow);
 void ClearX11WindowBackground(uintptr_t inWindow, uintptr_t inPixmap);
 // The parent of an X window (0 when unknown), for checking where a window was embedded.
 uintptr_t GetX11ParentWindow(uintptr_t inWindow);
+// The window that has the X server's input focus: 0 when none, or none that is a window (the
+// pointer's), or no server is reachable.
+uintptr_t GetX11InputFocus();
+// inWindow is inAncestor or lies inside it.
+bool IsX11WindowWithin(uintptr_t inWindow, uintptr_t inAncestor);
+// Gives the input focus to inWindow when it is still shown; false otherwise.
+bool SetX11InputFocus(uintptr_t inWindow);
+// The descriptor of the GUI toolkit's own X connection when events already read from it wait in
+// its queue (a call on it elsewhere, or on another thread, read them on its way): the descriptor
+// shows nothing to read, so a loop that waits on it would leave them there until the next event
+// comes. -1 when none wait, or the toolkit has no connection.
+int ToolkitXConnectionWithEventsRead();
 } // namespace Talvesk::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+#include "wrapperlib/src/GUI/HostKeys.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
@@ -209,12 +210,27 @@ tresult PLUGIN_API ZudadBaseView::removed()
     return result;
 }
 
-tresult PLUGIN_API ZudadBaseView::onKeyDown(Steinberg::char16, Steinberg::int16, Steinberg::int16)
+tresult PLUGIN_API ZudadBaseView::onKeyDown(Steinberg::char16 inKey, Steinberg::int16 inKeyCode,
+                                            Steinberg::int16 inModifiers)
 {
-    if (!mKeyConsumed)
-        return kResultFalse;
-    mKeyConsumed = false;
-    return kResultTrue;
+    if (mKeyConsumed)
+    {
+        mKeyConsumed = false;
+        return kResultTrue;
+    }
+    // A host that keeps the window system's focus offers its keys here: a text field being
+    // typed into takes them.
+    const juce::KeyPress key =
+        MakeHostKeyPress(static_cast<char16_t>(inKey), inKeyCode, inModifiers);
+    return OnMessageThread(
+        [&] { return OfferHostKey(mContent->GetViewComponent(), key) ? kResultTrue : kResultFalse; });
+}
+
+tresult PLUGIN_API ZudadBaseView::onKeyUp(Steinberg::char16, Steinberg::int16, Steinberg::int16)
+{
+    // The release of a key that a text field took is the field's too.
+    return OnMessageThread(
+        [&] { return IsTypingInto(mContent->GetViewComponent()) ? kResultTrue : kResultFalse; });
 }
 
 tresult PLUGIN_API ZudadBaseView::getSize(Steinberg::ViewRect* outSize)

@@ -81,13 +81,12 @@ public:
     Steinberg::tresult PLUGIN_API attached(void* inParent, Steinberg::FIDString inType) override;
     Steinberg::tresult PLUGIN_API removed() override;
     Steinberg::tresult PLUGIN_API onWheel(float) override { return Steinberg::kResultFalse; }
-    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16, Steinberg::int16,
-                                            Steinberg::int16) override;
+    // Keys the host offers go to a text field being typed into (HostKeys); otherwise only a key
+    // the editor already used answers true.
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 inKey, Steinberg::int16 inKeyCode,
+                                            Steinberg::int16 inModifiers) override;
     Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16, Steinberg::int16,
-                                          Steinberg::int16) override
-    {
-        return Steinberg::kResultFalse;
-    }
+                                          Steinberg::int16) override;
     Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* outSize) override;
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* inNewSize) override;
     Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool) override { return Steinberg::kResultFalse; }

@@ -324,7 +324,7 @@ def browser_view(w, h, with_viewer=False, with_user_presets=False, y=0):
     view.append(tab_button("All Sounds Button", "All sounds", left + 16))
     view.append(tab_button("Liked Sounds Button", "Liked", left + 136))
     view.append(el("smartsearchbarpresetbrowser", SEARCH_BAR, predefined_style="combo",
-                   x=w - 336, y=16, w=320, h=28))
+                   empty_text="Search presets", x=w - 336, y=16, w=320, h=28))
     filters_y = 56
     view.append(el("button", "Types Filter Button", predefined_style="popup-button", text="Types",
                    x=left + 16, y=filters_y, w=90, h=24))

@@ -1,0 +1,216 @@
+// Typing into the installed product's text fields as a user types on a desktop whose window
+// manager gives the keyboard to the window clicked (the host's, which hands it to the embedded
+// editor): the browser's empty search field shows its hint, a click on it shows the caret, and
+// "pad" typed then shows, and the list keeps the six factory presets that speak of pads; the save form's name
+// takes what is typed after a click on it; the preset toolbar's browser takes the arrow keys as
+// it opens, with the pointer away from it.
+#include "kelvane/tests/factory/InstalledCopy.h"
+#include "kelvane/tests/juce_host/JuceHostDesktop.h"
+#include "kelvane/tests/juce_host/JuceHostEditorRig.h"
+#include "kelvane/tests/juce_host/JuceHostLibrary.h"
+#include "kelvane/tests/juce_host/JuceHostScreen.h"
+#include "testsupport/MessagePump.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace
+{
+namespace KvTest = ::Talvesk::Test;
+
+// Waits are hang guards only: far beyond any delay of a loaded machine.
+constexpr int kHangGuardMs = 120000;
+// The factory presets whose name or description holds "pad": Filter Sweep Pad, Hall Pad,
+// PWM Pad, Sus Pad Chord, Wide Pan Pad, and Phase Drift ("a wide pad").
+constexpr int kPadRows = 6;
+
+// The window manager has claimed the server: it names its check window on the root.
+bool WindowManagerRuns()
+{
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", 1);
+    bool runs = false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (check != 0 &&
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, 0, XA_WINDOW, &type,
+                           &format, &count, &remaining, &data) == 0 &&
+        data != nullptr)
+    {
+        runs = count == 1;
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return runs;
+}
+
+// The columns of a field's picture that hold text or a caret: in the middle half of its rows,
+// away from its border, a pixel far from the field's own colour (the commonest there).
+int InkedColumns(const juce::Image& inField)
+{
+    const int top = inField.getHeight() / 4;
+    const int bottom = inField.getHeight() * 3 / 4;
+    const auto luminance = [&](int inX, int inY)
+    {
+        const juce::Colour c = inField.getPixelAt(inX, inY);
+        return static_cast<int>(0.299 * c.getRed() + 0.587 * c.getGreen() + 0.114 * c.getBlue());
+    };
+    std::map<int, int> counts;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 3; x < inField.getWidth() - 3; ++x)
+            ++counts[luminance(x, y)];
+    if (counts.empty())
+        return 0;
+    const int ground = std::max_element(counts.begin(), counts.end(), [](const auto& inA, const auto& inB)
+                                        { return inA.second < inB.second; })->first;
+    int inked = 0;
+    for (int x = 3; x < inField.getWidth() - 3; ++x)
+    {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = std::abs(luminance(x, y) - ground) > 40;
+        inked += ink ? 1 : 0;
+    }
+    return inked;
+}
+
+class JuceHostEditorTyping : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScreen.IsOpen() && mScreen.HasXTest() && mKeyboard.IsOpen());
+        // Started beside the server, it may still be starting; no message loop runs yet.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
+        while (!WindowManagerRuns() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WindowManagerRuns()) << "no window manager on the server";
+        ASSERT_NE(mEditor.Instance(), nullptr);
+        ASSERT_TRUE(KvTest::WaitForPopulation(mInstall.DataRoot() / "Presets" / "db.db3"));
+        ASSERT_TRUE(mEditor.Open(mScreen));
+    }
+
+    // The field inBox shows a caret and nothing else: one to three inked columns (it blinks).
+    bool ShowsOnlyACaret(juce::Rectangle<int> inBox)
+    {
+        return KvTest::PumpUntil(
+            [&]
+            {
+                const int inked = InkedColumns(mScreen.Capture(inBox));
+                return inked >= 1 && inked <= 3;
+            },
+            kHangGuardMs);
+    }
+    // The field inBox shows at least inColumns inked columns.
+    bool ShowsInk(juce::Rectangle<int> inBox, int inColumns)
+    {
+        return KvTest::PumpUntil([&] { return InkedColumns(mScreen.Capture(inBox)) >= inColumns; },
+                                 kHangGuardMs);
+    }
+
+    KvTest::ScreenConnection mScreen;
+    KvTest::Desktop mKeyboard;
+    Talvesk::Kelvane::FactoryTest::InstalledCopy mInstall;
+    KvTest::HostedEditor mEditor{mInstall.Bundle().string()};
+};
+
+TEST_F(JuceHostEditorTyping, TheSearchFieldTakesWhatIsTypedAfterAClick)
+{
+    const auto listBox = mEditor.Titled("PRL Body");
+    const auto searchBox = mEditor.Titled("searchbar");
+    ASSERT_TRUE(listBox && searchBox);
+    const std::optional<KvTest::OpenedBrowser> browser = KvTest::OpenBrowser(mEditor, mScreen);
+    ASSERT_TRUE(browser) << "Browse did not open the browser";
+    const juce::Rectangle<int> search = browser->OnPanel(*searchBox);
+    const juce::Rectangle<int> list = browser->OnPanel(*listBox);
+    // The empty field tells what it is for ("Search presets", some ninety columns wide) until
+    // it is clicked; then it shows its caret alone.
+    EXPECT_TRUE(ShowsInk(search, 40)) << "the empty search field shows no hint";
+    mScreen.Click(search.getCentre());
+    EXPECT_TRUE(ShowsOnlyACaret(search)) << "no caret in the clicked search field";
+    mKeyboard.Type("pad");
+    // Three letters of the field's font are some twenty columns wide.
+    EXPECT_TRUE(ShowsInk(search, 12)) << "the typing did not show in the search field";
+    const double rowHeight = list.getHeight() * 24.0 / 422.0;
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return KvTest::InkedRows(KvTest::SettledCapture(mScreen, list, kHangGuardMs),
+                                     rowHeight) == kPadRows;
+        },
+        kHangGuardMs))
+        << "the list shows "
+        << KvTest::InkedRows(KvTest::SettledCapture(mScreen, list, kHangGuardMs), rowHeight)
+        << " rows, not the " << kPadRows << " pads";
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(browser->mPanel), "typing-search.png"));
+}
+
+TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedAfterAClick)
+{
+    const auto save = mEditor.Titled("Preset Bar Save");
+    const auto popup = mEditor.Titled("PresetSavePopup");
+    const auto name = mEditor.Titled("PresetSavePopup Save Preset Name Editor");
+    ASSERT_TRUE(save && popup && name);
+    const juce::Image before = mScreen.Capture(*popup);
+    mScreen.Click(save->getCentre());
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return KvTest::VisiblyDifferingPixels(before, mScreen.Capture(*popup)) >
+                   popup->getWidth() * 4;
+        },
+        kHangGuardMs))
+        << "no save form";
+    // The form names the preset after the opening one, "Init".
+    const int named = InkedColumns(KvTest::SettledCapture(mScreen, *name, kHangGuardMs));
+    mScreen.Click(name->getCentre());
+    KvTest::PumpMessages(300);
+    mKeyboard.SelectAll();
+    mKeyboard.Type("A Much Longer Name");
+    EXPECT_TRUE(ShowsInk(*name, named + 40)) << "the typing did not show in the name field";
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(*popup), "typing-save-name.png"));
+}
+TEST_F(JuceHostEditorTyping, TheToolbarBrowserTakesTheArrowKeysAsItOpens)
+{
+    const auto entry = mEditor.Titled("Toolbar_Preset_Preset");
+    const auto popup = mEditor.Titled("PresetToolbarPopup Container");
+    const auto columns = mEditor.Titled("Preset Bar Toolbar Browser Columns");
+    ASSERT_TRUE(entry && popup && columns);
+    const juce::Rectangle<int> window = mEditor.Window();
+    const juce::Image closed = KvTest::SettledCapture(mScreen, *popup, kHangGuardMs);
+    mScreen.ClickThenMoveTo(entry->getCentre(), {window.getX() + 4, window.getBottom() - 4});
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(*popup)) > 1000; },
+        kHangGuardMs))
+        << "the list entry did not open the toolbar browser";
+    const juce::Image opened = KvTest::SettledCapture(mScreen, *columns, kHangGuardMs);
+    // Down moves the pre-selection to the next row: the marked row changes, at least a row's
+    // width of pixels (a row of the columns is some 200 by 24 reference units).
+    mScreen.PressKey(XK_Down);
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return KvTest::VisiblyDifferingPixels(opened, mScreen.Capture(*columns)) >
+                   columns->getWidth() / 2;
+        },
+        kHangGuardMs))
+        << "the arrow key did not reach the toolbar browser";
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(*popup), "typing-toolbar-browser.png"));
+}
+} // namespace
