@@ -59,7 +59,18 @@ constinit std::mutex gPartsMutex;
 constinit PartTable* gParts = nullptr;
 constinit uint32_t gNextNumber = 1;
 constinit std::vector<uint32_t>* gFreeNumbers = nullptr;
+constinit std::atomic<uint32_t> gRegistryHolds{0};
 } // namespace
+
+ModuleParam::RegistryHold::RegistryHold() noexcept
+{
+    gRegistryHolds.fetch_add(1, std::memory_order_relaxed);
+}
+
+ModuleParam::RegistryHold::~RegistryHold()
+{
+    gRegistryHolds.fetch_sub(1, std::memory_order_release);
+}
 
 constinit std::atomic<ModuleParam::PartSlot*> ModuleParam::sChunks[kMaxChunks] = {};
 
@@ -74,6 +85,9 @@ struct ModuleParam::RegistryOwner
     RegistryOwner& operator=(const RegistryOwner&) = delete;
     ~RegistryOwner()
     {
+        // An engine still alive as the process ends keeps everything it reads.
+        if (gRegistryHolds.load(std::memory_order_acquire) != 0)
+            return;
         const std::lock_guard<std::mutex> lock(gPartsMutex);
         // Only the chunks numbers were handed out from: the rest of the table stays untouched.
         for (uint32_t c = 0; c < kMaxChunks && c <= ((gNextNumber - 1) >> kChunkBits); ++c)

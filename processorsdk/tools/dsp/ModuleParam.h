@@ -154,6 +154,17 @@ public:
     bool SharesPartWith(const ModuleParam& inOther) const { return mPart == inOther.mPart; }
     // The library's own: frees the part registry when the library is unloaded.
     struct RegistryOwner;
+    // Held by each engine for its whole life: while any is held, the registry is not freed with
+    // the library's statics. A host that exits while its audio thread still renders ends the
+    // process under a live engine, whose records read their shared parts to the last block.
+    class RegistryHold
+    {
+    public:
+        RegistryHold() noexcept;
+        ~RegistryHold();
+        RegistryHold(const RegistryHold&) = delete;
+        RegistryHold& operator=(const RegistryHold&) = delete;
+    };
 
     // Stored values as they are, stale or not.
     float GetStoredNormalized() const { return mNormalized; }

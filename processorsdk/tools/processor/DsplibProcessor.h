@@ -8,6 +8,7 @@
 // audio-thread calls never allocate; items that do not fit are dropped, counted, and reported
 // from the message side by ReportDroppedItems. No operation lets an exception leave the library.
 #include "basictools/math/ScopedFlushDenormals.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 #include "processorsdk/tools/dsp/NonFiniteGuard.h"
 #include "processorsdk/tools/dsp/ParamNameBuffer.h"
@@ -817,6 +818,7 @@ private:
     // Open while mEngine is built (the constructor body closes it), so that every random
     // source of the engine derives from the one engine seed.
     dsp::EngineSeedScope mSeedScope{ResolveEngineSeed()};
+    dsp::ModuleParam::RegistryHold mRegistryHold;
     TEngine mEngine;
     MidiPacketArray mMidiPackets{};
     MessagePacket mToolTipReply;

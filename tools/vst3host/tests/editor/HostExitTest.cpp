@@ -193,9 +193,9 @@ TEST(HostExitTest, EveryWayAHostEndsEndsWithItsOwnStatus)
     });
 }
 
-// The processor library frees its shared parameter parts with its statics, under the engine
-// the host's audio thread still runs: a crash, or "double free or corruption".
-TEST(HostExitTest, DISABLED_AnExitWhileTheAudioThreadRendersEndsWithTheHostsStatus)
+// The processor library keeps its shared parameter parts past its statics while an engine
+// lives: the host's audio thread may still render with it as the process ends.
+TEST(HostExitTest, AnExitWhileTheAudioThreadRendersEndsWithTheHostsStatus)
 {
     ExpectEachEndsWithItsStatus({{"headless-rendering", 1, "rendered"}});
 }
