@@ -9,6 +9,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/EasingNames.h"
+#include "constants/MCBBrowserNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -87,9 +88,8 @@ UI::ParamRoleDescription BrowserRoles(const rapidxml::xml_node<char>& inNode,
 
 const std::vector<std::string>& IMCBBrowser::RoleNames()
 {
-    static const std::vector<std::string> sNames = {"selected-item", "pre-selected-item",
-                                                    "selected-item-name", "pre-selected-item-name",
-                                                    "legacy-activated"};
+    static const std::vector<std::string> sNames(MCBBrowserNames::kMCBBrowserParamNames.begin(),
+                                                 MCBBrowserNames::kMCBBrowserParamNames.end());
     return sNames;
 }
 
@@ -151,7 +151,7 @@ IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::stri
     if (const std::optional<double> duration =
             XMLUtils::GetExpressionAttribute("animation-duration-ms", node, style))
         mAnimationDurationMs = *duration > 0.0 ? static_cast<uint64_t>(*duration) : 0;
-    std::string easing = "InQuad";
+    std::string easing(EasingNames::kInQuadEasingName);
     text("easing", easing, true);
     mEasing = EasingNames::GetEasingFromName(easing);
     text("leaf-icon-text", mLeafIconText, true);

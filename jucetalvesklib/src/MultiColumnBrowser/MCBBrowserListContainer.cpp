@@ -382,7 +382,7 @@ void MCBBrowserListContainer::AutoScroll(int inX, int inY, int inBorderThickness
 
 void MCBBrowserListContainer::OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea)
 {
-    // The base starts the 500 ms scrolling phase and emits "IsScrolling".
+    // The base starts the 500 ms scrolling phase and emits its scrolling signal.
     ZoomableComponent::OnVisibleAreaChanged(inNewVisibleArea);
     Widgets::GuardUi("MCBBrowserListContainer VisibleAreaChanged", [&]
                      { EnsureItems(FirstRowAt(inNewVisibleArea.getY(), GetSizes().RowHeight())); });
