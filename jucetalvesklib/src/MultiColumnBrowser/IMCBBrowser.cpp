@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/EasingNames.h"
@@ -71,6 +72,15 @@ void CollectColumns(UI::SmartComponent& inComponent,
         if (dynamic_cast<MCBBrowserListContainer*>(zoomable) == nullptr)
             visit(zoomable->GetContentComponent());
 }
+// A rule file the description names: the sound designers' files lie in the resources folder.
+std::string RuleFilePath(const std::string& inName)
+{
+    if (inName.empty())
+        return inName;
+    const std::string folder = Resources::GetInstance()->GetResourcesFolder();
+    return folder.empty() ? inName : folder + "/" + inName;
+}
+
 // The parameters the element binds, by the browser's role names.
 UI::ParamRoleDescription BrowserRoles(const rapidxml::xml_node<char>& inNode,
                                       const std::string& inName, UI::SShared& ioShared)
@@ -355,10 +365,10 @@ void IMCBBrowser::BuildData()
         MCBTreeSettings settings;
         settings.mDummyItem = mDummyItem;
         settings.mMergeDelimiter = mMergeDelimiter;
-        settings.mReorderFile = mReorderFile;
-        settings.mUnlistedContentFile = mReorderUnlistedContent;
+        settings.mReorderFile = RuleFilePath(mReorderFile);
+        settings.mUnlistedContentFile = RuleFilePath(mReorderUnlistedContent);
         settings.mUnlistedContentCategory = mUnlistedContentCategory;
-        settings.mRegroupFile = mRegroupFile;
+        settings.mRegroupFile = RuleFilePath(mRegroupFile);
         settings.mLegacyActivated = mLegacy;
         settings.mNodeFilter = mNodeFilter;
         PrepareTree(*mRoot, settings);
@@ -694,7 +704,7 @@ void IMCBBrowser::SelectRandom()
         return;
     const MCBTreeNode& selected = mSelectedNode != nullptr ? *mSelectedNode : *current;
     const std::vector<MCBTreeNode*> candidates =
-        RandomCandidates(*mRoot, selected, mRandomRestrictionFile);
+        RandomCandidates(*mRoot, selected, RuleFilePath(mRandomRestrictionFile));
     MCBTreeNode* leaf = PickRandomLeaf(
         candidates, mRandom ? mRandom : [] { return std::rand(); });
     if (leaf == nullptr)

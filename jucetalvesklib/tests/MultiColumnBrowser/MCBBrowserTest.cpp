@@ -373,9 +373,10 @@ TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
 
 TEST_F(MCBBrowserTest, ARandomPickStaysAmongTheFoldersTheRestrictionFileGroups)
 {
-    mRig.Write("random.txt", "Keys;Lead\r\nBass");
-    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) + " random-restriction-file=\"" +
-                                      mRig.File("random.txt") + "\"",
+    // Named inside the resources folder, as the sound designers ship their files.
+    mRig.Write("rules/random.txt", "Keys;Lead\r\nBass");
+    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) +
+                                      " random-restriction-file=\"rules/random.txt\"",
                                   360, ThreeLevels, "Keys/EP/Rhodes"));
     if (mBrowser == nullptr)
         return;
@@ -402,6 +403,38 @@ TEST_F(MCBBrowserTest, ARandomPickStaysAmongTheFoldersTheRestrictionFileGroups)
     next = 5;
     mBrowser->SelectRandom();
     EXPECT_EQ(Selected(), "Fat 1");
+}
+
+// The reorder, unlisted-content and regroup files are named inside the resources folder and
+// applied in that order as the tree is built.
+TEST_F(MCBBrowserTest, TheRuleFilesAreReadFromTheResourcesFolder)
+{
+    mRig.Write("rules/reorder.txt", "Lead;##ROOT;Solo\n");
+    mRig.Write("rules/known.txt", "Bass\nSolo\n");
+    mRig.Write("rules/regroup.txt", "Other;Pads;PAD\n");
+    const auto tree = []
+    {
+        auto root = ThreeLevels();
+        Leaf(*root, "PAD_Warm");
+        Leaf(*root, "PAD_Cold");
+        return root;
+    };
+    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) +
+                                      " reorder-file=\"rules/reorder.txt\""
+                                      " reorder-unlisted-content=\"rules/known.txt\""
+                                      " unlisted-content-category=\"Other\""
+                                      " regroup-and-rename-file=\"rules/regroup.txt\"",
+                                  360, tree, "Bass/Deep/Sub 1"));
+    if (mBrowser == nullptr)
+        return;
+    MCBTreeNode* root = mBrowser->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Solo/Lead"), nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Other/Keys/EP"), nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Pads/Warm"), nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Pads/Cold"), nullptr);
+    EXPECT_EQ(root->FindChild("Lead"), nullptr);
+    EXPECT_EQ(root->FindChild("Keys"), nullptr);
 }
 
 TEST_F(MCBBrowserTest, RemovalHappensOnlyAfterOk)
