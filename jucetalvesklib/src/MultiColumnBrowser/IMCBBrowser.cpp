@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
 #include "jucetalvesklib/src/Utils/Easing.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
@@ -656,8 +657,17 @@ bool IMCBBrowser::CreateSlot(const std::string& inName)
                 Widgets::GuardUi("SetItemsBGActiveColor",
                                  [&]
                                  {
+                                     // The templates too: columns made later take the colour.
+                                     if (mListTemplate)
+                                         mListTemplate->SetItemsBackgroundActiveColour(inText);
+                                     if (mItemTemplate)
+                                         mItemTemplate->SetOnStateBackground(
+                                             ParseHexColour(inText));
                                      for (MCBBrowserListContainer* column : mColumns)
+                                     {
                                          column->SetItemsBackgroundActiveColour(inText);
+                                         column->repaint();
+                                     }
                                  });
             });
         return true;

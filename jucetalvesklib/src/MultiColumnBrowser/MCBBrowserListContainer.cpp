@@ -324,11 +324,11 @@ void MCBBrowserListContainer::SetItemsBackgroundActiveColour(const std::string& 
 {
     const juce::Colour colour = ParseHexColour(inText);
     if (mItemTemplate)
-        mItemTemplate->SetToggleColour(colour);
+        mItemTemplate->SetOnStateBackground(colour);
     for (IMCBBrowserItem* item : mItems)
         if (item != nullptr)
         {
-            item->SetToggleColour(colour);
+            item->SetOnStateBackground(colour);
             item->repaint();
         }
 }

@@ -437,6 +437,35 @@ TEST_F(MCBBrowserTest, TheRuleFilesAreReadFromTheResourcesFolder)
     EXPECT_EQ(root->FindChild("Keys"), nullptr);
 }
 
+// "SetItemsBGActiveColor" recolours the selected rows' background: rows selected later, rows
+// of the columns shown later and those of columns made later all take it.
+TEST_F(MCBBrowserTest, TheActiveBackgroundColourHoldsForRowsSelectedAndMadeLater)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, ThreeLevels, "Lead"));
+    if (mBrowser == nullptr)
+        return;
+    ASSERT_EQ(mBrowser->GetColumns().size(), 1u);
+    const auto background = [&](size_t inColumn, size_t inRow)
+    { return Column(inColumn).GetItem(inRow)->GetBackground().GetColour().getARGB(); };
+    // The declared colour first.
+    EXPECT_EQ(background(0, 2), 0xFF3050A0u);
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(mBrowser->GetSlot("SetItemsBGActiveColor", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)(
+        "FF00C000");
+    EXPECT_EQ(background(0, 2), 0xFF00C000u);
+    // Into Bass/Deep: two columns made now; a leaf chosen there.
+    Click(0, 0);
+    Click(1, 0);
+    Click(2, 1);
+    ASSERT_EQ(Selected(), "Sub 2");
+    EXPECT_EQ(background(2, 1), 0xFF00C000u);
+    // Chosen again in the first column.
+    Click(0, 2);
+    ASSERT_EQ(Selected(), "Lead");
+    EXPECT_EQ(background(0, 2), 0xFF00C000u);
+}
+
 TEST_F(MCBBrowserTest, RemovalHappensOnlyAfterOk)
 {
     ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, ThreeLevels, "Keys/EP/Wurli"));
