@@ -375,9 +375,9 @@ TEST_F(MCBBrowserTest, ARandomPickStaysAmongTheFoldersTheRestrictionFileGroups)
 {
     // Named inside the resources folder, as the sound designers ship their files.
     mRig.Write("rules/random.txt", "Keys;Lead\r\nBass");
-    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) +
-                                      " random-restriction-file=\"rules/random.txt\"",
-                                  360, ThreeLevels, "Keys/EP/Rhodes"));
+    ASSERT_NO_FATAL_FAILURE(
+        Build(std::string(kStayOpen) + " random-restriction-file=\"rules/random.txt\"", 360,
+              ThreeLevels, "Keys/EP/Rhodes"));
     if (mBrowser == nullptr)
         return;
     // The leaves under Keys and Lead, in order: Rhodes, Wurli, Lead.

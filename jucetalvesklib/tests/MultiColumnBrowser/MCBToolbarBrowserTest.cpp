@@ -84,8 +84,7 @@ protected:
     std::string PresetFile(const std::string& inName, const std::string& inBank,
                            bool inFactory) const
     {
-        return (Root() / "Kelvane V" / (inFactory ? "Factory" : "User") / inBank / inName)
-            .string();
+        return (Root() / "Kelvane V" / (inFactory ? "Factory" : "User") / inBank / inName).string();
     }
     MCBTreeNode* Preset(MCBToolbarBrowser& ioBrowser, const std::string& inPath) const
     {
