@@ -6,9 +6,11 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/EasingNames.h"
+#include "constants/MCBBrowserNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -16,6 +18,7 @@
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
 #include "jucetalvesklib/src/Utils/Easing.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
@@ -70,6 +73,15 @@ void CollectColumns(UI::SmartComponent& inComponent,
         if (dynamic_cast<MCBBrowserListContainer*>(zoomable) == nullptr)
             visit(zoomable->GetContentComponent());
 }
+// A rule file the description names: the sound designers' files lie in the resources folder.
+std::string RuleFilePath(const std::string& inName)
+{
+    if (inName.empty())
+        return inName;
+    const std::string folder = Resources::GetInstance()->GetResourcesFolder();
+    return folder.empty() ? inName : folder + "/" + inName;
+}
+
 // The parameters the element binds, by the browser's role names.
 UI::ParamRoleDescription BrowserRoles(const rapidxml::xml_node<char>& inNode,
                                       const std::string& inName, UI::SShared& ioShared)
@@ -87,9 +99,8 @@ UI::ParamRoleDescription BrowserRoles(const rapidxml::xml_node<char>& inNode,
 
 const std::vector<std::string>& IMCBBrowser::RoleNames()
 {
-    static const std::vector<std::string> sNames = {"selected-item", "pre-selected-item",
-                                                    "selected-item-name", "pre-selected-item-name",
-                                                    "legacy-activated"};
+    static const std::vector<std::string> sNames(MCBBrowserNames::kMCBBrowserParamNames.begin(),
+                                                 MCBBrowserNames::kMCBBrowserParamNames.end());
     return sNames;
 }
 
@@ -151,7 +162,7 @@ IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::stri
     if (const std::optional<double> duration =
             XMLUtils::GetExpressionAttribute("animation-duration-ms", node, style))
         mAnimationDurationMs = *duration > 0.0 ? static_cast<uint64_t>(*duration) : 0;
-    std::string easing = "InQuad";
+    std::string easing(EasingNames::kInQuadEasingName);
     text("easing", easing, true);
     mEasing = EasingNames::GetEasingFromName(easing);
     text("leaf-icon-text", mLeafIconText, true);
@@ -355,10 +366,10 @@ void IMCBBrowser::BuildData()
         MCBTreeSettings settings;
         settings.mDummyItem = mDummyItem;
         settings.mMergeDelimiter = mMergeDelimiter;
-        settings.mReorderFile = mReorderFile;
-        settings.mUnlistedContentFile = mReorderUnlistedContent;
+        settings.mReorderFile = RuleFilePath(mReorderFile);
+        settings.mUnlistedContentFile = RuleFilePath(mReorderUnlistedContent);
         settings.mUnlistedContentCategory = mUnlistedContentCategory;
-        settings.mRegroupFile = mRegroupFile;
+        settings.mRegroupFile = RuleFilePath(mRegroupFile);
         settings.mLegacyActivated = mLegacy;
         settings.mNodeFilter = mNodeFilter;
         PrepareTree(*mRoot, settings);
@@ -646,8 +657,17 @@ bool IMCBBrowser::CreateSlot(const std::string& inName)
                 Widgets::GuardUi("SetItemsBGActiveColor",
                                  [&]
                                  {
+                                     // The templates too: columns made later take the colour.
+                                     if (mListTemplate)
+                                         mListTemplate->SetItemsBackgroundActiveColour(inText);
+                                     if (mItemTemplate)
+                                         mItemTemplate->SetOnStateBackground(
+                                             ParseHexColour(inText));
                                      for (MCBBrowserListContainer* column : mColumns)
+                                     {
                                          column->SetItemsBackgroundActiveColour(inText);
+                                         column->repaint();
+                                     }
                                  });
             });
         return true;
@@ -694,7 +714,7 @@ void IMCBBrowser::SelectRandom()
         return;
     const MCBTreeNode& selected = mSelectedNode != nullptr ? *mSelectedNode : *current;
     const std::vector<MCBTreeNode*> candidates =
-        RandomCandidates(*mRoot, selected, mRandomRestrictionFile);
+        RandomCandidates(*mRoot, selected, RuleFilePath(mRandomRestrictionFile));
     MCBTreeNode* leaf = PickRandomLeaf(
         candidates, mRandom ? mRandom : [] { return std::rand(); });
     if (leaf == nullptr)

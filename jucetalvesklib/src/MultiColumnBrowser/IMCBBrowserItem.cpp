@@ -198,6 +198,12 @@ void IMCBBrowserItem::CreateIcons(const IMCBBrowserItem&, bool inIsLeaf, bool in
     }
 }
 
+void IMCBBrowserItem::SetOnStateBackground(juce::Colour inColour)
+{
+    mToggleRecord.mBackgroundActive = inColour;
+    SetToggleColour(inColour);
+}
+
 void IMCBBrowserItem::PutOnStateColours(juce::Colour inText, juce::Colour inBackground)
 {
     if (inBackground != juce::Colour(kUnset))

@@ -87,6 +87,9 @@ public:
     DeclarativeUI::SmartComponent* GetDeleteIcon() const { return mDeleteIcon; }
     DeclarativeUI::SmartComponent* GetSubMenuIcon() const { return mSubMenuIcon; }
     const ToggleAttributes& GetToggleRecord() const { return mToggleRecord; }
+    // The background of the on state: shown at once when the item is on, and kept for the rows
+    // made from it and for each time it is selected again.
+    void SetOnStateBackground(juce::Colour inColour);
     bool HasPreSelectedColour() const { return mHasPreSelectedColour; }
 
 protected:

@@ -324,11 +324,11 @@ void MCBBrowserListContainer::SetItemsBackgroundActiveColour(const std::string& 
 {
     const juce::Colour colour = ParseHexColour(inText);
     if (mItemTemplate)
-        mItemTemplate->SetToggleColour(colour);
+        mItemTemplate->SetOnStateBackground(colour);
     for (IMCBBrowserItem* item : mItems)
         if (item != nullptr)
         {
-            item->SetToggleColour(colour);
+            item->SetOnStateBackground(colour);
             item->repaint();
         }
 }
@@ -382,7 +382,7 @@ void MCBBrowserListContainer::AutoScroll(int inX, int inY, int inBorderThickness
 
 void MCBBrowserListContainer::OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea)
 {
-    // The base starts the 500 ms scrolling phase and emits "IsScrolling".
+    // The base starts the 500 ms scrolling phase and emits its scrolling signal.
     ZoomableComponent::OnVisibleAreaChanged(inNewVisibleArea);
     Widgets::GuardUi("MCBBrowserListContainer VisibleAreaChanged", [&]
                      { EnsureItems(FirstRowAt(inNewVisibleArea.getY(), GetSizes().RowHeight())); });

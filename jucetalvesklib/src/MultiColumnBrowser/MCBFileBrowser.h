@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBUserFolderList.h"
 
@@ -52,8 +53,7 @@ class MCBFileBrowser : public IMCBBrowser
 {
 public:
     static constexpr size_t kMaxSaveAsNameLength = 32;
-    static constexpr const char* kSaveAsCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static inline const std::string kSaveAsCharacters{SharedNameConstants::kNameCharacters};
 
     // Throws CException for a description it cannot use.
     MCBFileBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,

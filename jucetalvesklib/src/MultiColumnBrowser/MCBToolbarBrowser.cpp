@@ -321,14 +321,23 @@ MCBTreeNode* MCBToolbarBrowser::InitialSelection()
                 return child.get();
         return nullptr;
     };
-    const auto childNamed = [](MCBTreeNode* inFolder, const std::string& inName) -> MCBTreeNode*
+    // The current preset in a folder, by its name; among presets of the same name (a user's copy
+    // in a bank of its own), the one of its bank, which Return would load again.
+    const auto childNamed = [&current](MCBTreeNode* inFolder,
+                                       const std::string& inName) -> MCBTreeNode*
     {
         if (inFolder == nullptr)
             return nullptr;
         for (const auto& child : inFolder->GetChildren())
-            if (child != nullptr && std::string(child->GetName()) == inName)
-                return child.get();
-        return nullptr;
+            if (const auto* leaf = dynamic_cast<const MCBPresetTreeNode*>(child.get());
+                leaf != nullptr && leaf->GetPreset() != nullptr)
+            {
+                const PresetDataId& preset = *leaf->GetPreset();
+                if (preset.mName == inName && preset.mPack == current.mPack &&
+                    preset.mIsFactory == current.mIsFactory)
+                    return child.get();
+            }
+        return inFolder->FindChild(inName);
     };
     const auto found = [&](MCBTreeNode* inLeaf)
     {

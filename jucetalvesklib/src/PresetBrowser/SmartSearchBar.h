@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/IBrowserSearchBar.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 
@@ -37,8 +38,7 @@ public:
     static constexpr int32_t kDefaultRefreshDelayMs = 400;
     static constexpr int32_t kValidateAfterSearchMs = 5;
     static constexpr int32_t kMaxSearchLength = 32;
-    static constexpr const char* kAllowedCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static inline const std::string kAllowedCharacters{SharedNameConstants::kNameCharacters};
 
     SmartSearchBar(const std::string& inName, const TextBoxAttributes& inAttributes);
     ~SmartSearchBar() override;

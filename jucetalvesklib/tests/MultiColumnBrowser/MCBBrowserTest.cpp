@@ -373,10 +373,11 @@ TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
 
 TEST_F(MCBBrowserTest, ARandomPickStaysAmongTheFoldersTheRestrictionFileGroups)
 {
-    mRig.Write("random.txt", "Keys;Lead\r\nBass");
-    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) + " random-restriction-file=\"" +
-                                      mRig.File("random.txt") + "\"",
-                                  360, ThreeLevels, "Keys/EP/Rhodes"));
+    // Named inside the resources folder, as the sound designers ship their files.
+    mRig.Write("rules/random.txt", "Keys;Lead\r\nBass");
+    ASSERT_NO_FATAL_FAILURE(
+        Build(std::string(kStayOpen) + " random-restriction-file=\"rules/random.txt\"", 360,
+              ThreeLevels, "Keys/EP/Rhodes"));
     if (mBrowser == nullptr)
         return;
     // The leaves under Keys and Lead, in order: Rhodes, Wurli, Lead.
@@ -402,6 +403,67 @@ TEST_F(MCBBrowserTest, ARandomPickStaysAmongTheFoldersTheRestrictionFileGroups)
     next = 5;
     mBrowser->SelectRandom();
     EXPECT_EQ(Selected(), "Fat 1");
+}
+
+// The reorder, unlisted-content and regroup files are named inside the resources folder and
+// applied in that order as the tree is built.
+TEST_F(MCBBrowserTest, TheRuleFilesAreReadFromTheResourcesFolder)
+{
+    mRig.Write("rules/reorder.txt", "Lead;##ROOT;Solo\n");
+    mRig.Write("rules/known.txt", "Bass\nSolo\n");
+    mRig.Write("rules/regroup.txt", "Other;Pads;PAD\n");
+    const auto tree = []
+    {
+        auto root = ThreeLevels();
+        Leaf(*root, "PAD_Warm");
+        Leaf(*root, "PAD_Cold");
+        return root;
+    };
+    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) +
+                                      " reorder-file=\"rules/reorder.txt\""
+                                      " reorder-unlisted-content=\"rules/known.txt\""
+                                      " unlisted-content-category=\"Other\""
+                                      " regroup-and-rename-file=\"rules/regroup.txt\"",
+                                  360, tree, "Bass/Deep/Sub 1"));
+    if (mBrowser == nullptr)
+        return;
+    MCBTreeNode* root = mBrowser->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Solo/Lead"), nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Other/Keys/EP"), nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Pads/Warm"), nullptr);
+    EXPECT_NE(MCBTreeNode::FindNode(root, "Pads/Cold"), nullptr);
+    EXPECT_EQ(root->FindChild("Lead"), nullptr);
+    EXPECT_EQ(root->FindChild("Keys"), nullptr);
+}
+
+// "SetItemsBGActiveColor" recolours the selected rows' background: rows selected later, rows
+// of the columns shown later and those of columns made later all take it.
+TEST_F(MCBBrowserTest, TheActiveBackgroundColourHoldsForRowsSelectedAndMadeLater)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, ThreeLevels, "Lead"));
+    if (mBrowser == nullptr)
+        return;
+    ASSERT_EQ(mBrowser->GetColumns().size(), 1u);
+    const auto background = [&](size_t inColumn, size_t inRow)
+    { return Column(inColumn).GetItem(inRow)->GetBackground().GetColour().getARGB(); };
+    // The declared colour first.
+    EXPECT_EQ(background(0, 2), 0xFF3050A0u);
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(mBrowser->GetSlot("SetItemsBGActiveColor", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)(
+        "FF00C000");
+    EXPECT_EQ(background(0, 2), 0xFF00C000u);
+    // Into Bass/Deep: two columns made now; a leaf chosen there.
+    Click(0, 0);
+    Click(1, 0);
+    Click(2, 1);
+    ASSERT_EQ(Selected(), "Sub 2");
+    EXPECT_EQ(background(2, 1), 0xFF00C000u);
+    // Chosen again in the first column.
+    Click(0, 2);
+    ASSERT_EQ(Selected(), "Lead");
+    EXPECT_EQ(background(0, 2), 0xFF00C000u);
 }
 
 TEST_F(MCBBrowserTest, RemovalHappensOnlyAfterOk)

@@ -73,6 +73,19 @@ protected:
         EXPECT_TRUE(built) << mRig->mBuilder->GetLastError();
         return dynamic_cast<MCBToolbarBrowser*>(mRig->Find("Toolbar"));
     }
+    // A preset saved as the product saves one: its file, then its rows; the rows' key.
+    int64_t Save(const std::string& inName, const std::string& inBank, bool inFactory,
+                 const std::string& inType)
+    {
+        WriteBankPreset(inName, inBank, inFactory, inType);
+        return mRaw->AddPresetToDatabase(mRecords.back().mId, PresetFile(inName, inBank, inFactory),
+                                         1, true);
+    }
+    std::string PresetFile(const std::string& inName, const std::string& inBank,
+                           bool inFactory) const
+    {
+        return (Root() / "Kelvane V" / (inFactory ? "Factory" : "User") / inBank / inName).string();
+    }
     MCBTreeNode* Preset(MCBToolbarBrowser& ioBrowser, const std::string& inPath) const
     {
         return MCBTreeNode::FindNode(ioBrowser.GetRoot(), inPath);
@@ -171,6 +184,57 @@ TEST_F(MCBToolbarBrowserTest, WithFiltersInUseTheInitialSelectionIsInFilter)
     browser->RefreshData();
     ASSERT_NE(browser->GetSelectedNode(), nullptr);
     EXPECT_EQ(browser->GetSelectedNode()->GetPath(true), "Filter");
+}
+
+// The browser is built anew each time it opens: a preset saved or deleted while it was closed
+// is listed, or gone, at the next opening.
+TEST_F(MCBToolbarBrowserTest, OpeningListsThePresetsSavedAndDeletedWhileItWasClosed)
+{
+    MCBToolbarBrowser* browser = Build("");
+    ASSERT_NE(browser, nullptr);
+    browser->Show();
+    browser->Hide();
+    ASSERT_FALSE(browser->isVisible());
+    const int64_t key = Save("Night Pad", "Mine", false, "Pad");
+    ASSERT_GT(key, 0);
+    browser->Show();
+    EXPECT_EQ(Children(Preset(*browser, "All")).size(), 6u);
+    EXPECT_EQ(Children(Preset(*browser, "Pad")), (Names{"Night Pad", "Warm Pad"}));
+    browser->Hide();
+    ASSERT_TRUE(mRaw->DeletePreset(std::to_string(key), PresetFile("Night Pad", "Mine", false)));
+    browser->Show();
+    EXPECT_EQ(Children(Preset(*browser, "All")).size(), 5u);
+    EXPECT_EQ(Children(Preset(*browser, "Pad")), (Names{"Warm Pad"}));
+}
+
+// A user's copy of a preset under the same name in a bank of its own: the browser opens on the
+// one that is loaded, whichever bank it is in, so that Return loads it again.
+TEST_F(MCBToolbarBrowserTest, AmongPresetsOfOneNameTheInitialSelectionIsTheLoadedOne)
+{
+    ASSERT_GT(Save("Warm Pad", "Mine", false, "Pad"), 0);
+    struct Case
+    {
+        const char* mBank;
+        bool mFactory;
+    };
+    for (const Case& c : {Case{"Mine", false}, Case{"Pads", true}})
+    {
+        SCOPED_TRACE(c.mBank);
+        PresetData current;
+        current.mId = PresetDataId("Warm Pad", c.mBank);
+        current.mId.mInstrumentId = 68;
+        current.mId.mType = "Pad";
+        current.mId.mIsFactory = c.mFactory;
+        mManager.MakeCurrent(current, "");
+        MCBToolbarBrowser* browser = Build("");
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(Children(Preset(*browser, "All")).size(), 6u);
+        const auto* selected = dynamic_cast<const MCBPresetTreeNode*>(browser->GetSelectedNode());
+        ASSERT_NE(selected, nullptr);
+        ASSERT_NE(selected->GetPreset(), nullptr);
+        EXPECT_EQ(selected->GetPreset()->mName, "Warm Pad");
+        EXPECT_EQ(selected->GetPreset()->mPack, c.mBank);
+    }
 }
 
 // A preset of the multi-part instruments (1, 50, 60) browses the instrument of the part being
