@@ -63,9 +63,36 @@ void PerformanceManagersThread::Unregister(PerformanceManagerImpl* inManager)
         stopThread(-1);
 }
 
+bool PerformanceManagersThread::HasManagers()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return !mManagers.empty();
+}
+
+namespace
+{
+// A host that exits while its audio thread renders ends the process under a live recorder,
+// which still asks the thread whether it runs: while one is registered the thread object
+// outlives the library's statics, stopped.
+class ThreadOwner
+{
+public:
+    ~ThreadOwner()
+    {
+        if (!mThread->HasManagers())
+        {
+            delete mThread;
+            return;
+        }
+        mThread->stopThread(-1);
+    }
+    PerformanceManagersThread* mThread = new PerformanceManagersThread();
+};
+} // namespace
+
 PerformanceManagersThread& GetPerformanceManagersThread()
 {
-    static PerformanceManagersThread sThread;
-    return sThread;
+    static ThreadOwner sOwner;
+    return *sOwner.mThread;
 }
 } // namespace Talvesk::JuceTalveskLib::Performance

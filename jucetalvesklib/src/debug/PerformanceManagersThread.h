@@ -30,6 +30,7 @@ public:
     // Removes every occurrence of inManager; stops the thread, waiting for it, when none is
     // left.
     void Unregister(PerformanceManagerImpl* inManager);
+    bool HasManagers();
 
 private:
     std::atomic<bool> mRunning{false};

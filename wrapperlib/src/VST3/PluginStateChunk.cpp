@@ -106,7 +106,7 @@ StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
     }
 }
 
-bool ParseArchive(std::string_view inBytes, PresetData& outRecord)
+bool ParseArchive(std::string_view inBytes, PresetData& outRecord, bool inLogFailure = true)
 {
     try
     {
@@ -118,7 +118,8 @@ bool ParseArchive(std::string_view inBytes, PresetData& outRecord)
     }
     catch (const std::exception& e)
     {
-        TLOG("state", eLogWarning, "state chunk does not parse: " << e.what());
+        if (inLogFailure)
+            TLOG("state", eLogWarning, "state chunk does not parse: " << e.what());
     }
     return false;
 }
@@ -238,7 +239,8 @@ StateReadStatus PluginStateChunk::Parse(std::string_view inBytes, PresetData& ou
     }
 
     // The only signature, or the second of several: a host that wraps our chunk in an archive
-    // of its own repeats the signature, also at the very start of the stream.
+    // of its own repeats the signature, also at the very start of the stream. A second one that
+    // does not begin an archive is text inside ours (a name, a comment), so ours is read.
     const size_t first = inBytes.find(kStateArchiveSignature);
     if (first == std::string_view::npos)
     {
@@ -246,8 +248,10 @@ StateReadStatus PluginStateChunk::Parse(std::string_view inBytes, PresetData& ou
         return StateReadStatus::NoSignature;
     }
     const size_t second = inBytes.find(kStateArchiveSignature, first + 1);
-    inBytes.remove_prefix(second == std::string_view::npos ? first : second);
-    return ParseArchive(inBytes, outRecord) ? StateReadStatus::Read : StateReadStatus::Corrupt;
+    if (second != std::string_view::npos && ParseArchive(inBytes.substr(second), outRecord, false))
+        return StateReadStatus::Read;
+    return ParseArchive(inBytes.substr(first), outRecord) ? StateReadStatus::Read
+                                                          : StateReadStatus::Corrupt;
 }
 
 Steinberg::tresult PluginStateChunk::SetStateResult(StateReadStatus inStatus)

@@ -165,6 +165,8 @@ TEST(PluginStateChunk, AcceptedChunkForms)
     const std::string chunk = Archive("Glass Lead");
     const Case cases[] = {
         {"plain archive", chunk, "Glass Lead"},
+        {"a name holding the signature", Archive("22 serialization::archive 10"),
+         "22 serialization::archive 10"},
         {"foreign bytes before one signature", "AAXchunk\x01\x02" + chunk, "Glass Lead"},
         {"two signatures: the second is read", "hdr " + Archive("Outer") + chunk, "Glass Lead"},
         {"two archives from the start: the second", Archive("Outer") + chunk, "Glass Lead"},
