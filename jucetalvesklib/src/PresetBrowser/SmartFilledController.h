@@ -217,6 +217,8 @@ public:
 
     // The type's subtypes, "All" first in "All" mode; empty for a type not listed.
     std::vector<std::string> SubtypesOfType(const std::string& inType) const;
+    // The types that the chosen subtypes belong to in the database; none while "All" is chosen.
+    std::set<std::string> TypesOfSelectedSubtypes() const;
     void RegisterTypeView(const std::string& inType, IFilterColumnView* inView);
     const std::vector<std::pair<std::string, std::vector<std::string>>>& GetSubtypesByType() const
     {
