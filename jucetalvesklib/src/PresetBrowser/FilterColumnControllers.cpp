@@ -137,22 +137,9 @@ void PacksController::SetHomeView(IFilterColumnView* inView)
 
 // --- Types -----------------------------------------------------------------------------------
 
-const std::vector<std::string>& FilterTypesController::GetTypeOrder()
-{
-    static const std::vector<std::string> sOrder = {
-        "Bass",           "Keys",  "Lead",          "Pad",           "Piano",
-        "Electric Piano", "Organ", "Strings",       "Brass & Winds", "Drums",
-        "Sequence",       "Vocal", "Sound Effects", "Custom",        "Template"};
-    return sOrder;
-}
-
 void FilterTypesController::SortItems(std::vector<std::string>& ioNames)
 {
-    std::vector<std::string> ordered;
-    for (const std::string& type : GetTypeOrder())
-        if (std::find(ioNames.begin(), ioNames.end(), type) != ioNames.end())
-            ordered.push_back(type);
-    ioNames = std::move(ordered);
+    ioNames = PresetVocabulary::OrderTypeColumn(ioNames);
 }
 
 void FilterTypesController::RefreshViews()

@@ -12,6 +12,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
@@ -29,8 +30,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr size_t kBankNameMaxLength = 256;
-constexpr const char* kBankNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 // The icon font's glyph of a new bank.
 constexpr const char* kNewBankIcon = "\xEE\xA8\x92";
 
@@ -221,7 +220,7 @@ void PresetBrowserController::ShowNewBankDialog(const std::vector<std::string>& 
     if (TextBox* box = inTextPopup->GetTextBox())
     {
         box->GetEditor().setInputRestrictions(static_cast<int>(kBankNameMaxLength),
-                                              juce::String(kBankNameCharacters));
+                                              juce::String(std::string(SharedNameConstants::kNameCharacters)));
         box->SetTextBoxText("New bank");
     }
     inTextPopup->mAcceptCallback = [this, inPaths, inMessagePopup](const std::string& inName)
@@ -278,8 +277,7 @@ bool PresetBrowserController::CheckBankRename(const std::string& inNew, const st
 
 bool PresetBrowserController::RenameUserBank(const std::string& inOld, const std::string& inNew)
 {
-    if (inOld == kFactoryBankName ||
-        inOld == GetCatalogueName(static_cast<int32_t>(kSolvarraInstrumentId)) + " Factory")
+    if (IsFactoryBank(inOld, kOwnInstrumentKey))
         return false;
     const std::vector<std::string> users = GetBankNamesByOrigin(1);
     if (!HasName(users, inOld) || HasName(users, inNew) || !BankNameAllowed(inNew) ||

@@ -190,9 +190,6 @@ private:
 class FilterTypesController : public SmartFilledController
 {
 public:
-    // The order of the types column.
-    static const std::vector<std::string>& GetTypeOrder();
-
     void SortItems(std::vector<std::string>& ioNames) override;
     void RefreshViews() override;
     void OnSelectionReplaced() override;
