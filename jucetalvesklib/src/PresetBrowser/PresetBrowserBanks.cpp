@@ -12,6 +12,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "constants/PresetIdentityNames.h"
 #include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -86,7 +87,9 @@ bool PresetBrowserController::BankFolder(uint32_t inInstrumentKey, bool inFactor
         GetInstrumentFullName(static_cast<int32_t>(inInstrumentKey), true);
     if (root.empty() || instrument.empty() || !IsSingleFileNameComponent(inBank))
         return false;
-    outFolder = fs::path(root) / instrument / (inFactory ? "Factory" : "User") / inBank;
+    outFolder = fs::path(root) / instrument /
+                (inFactory ? PresetIdentityNames::kFactoryName : PresetIdentityNames::kUserName) /
+                inBank;
     return true;
 }
 
@@ -493,8 +496,9 @@ void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
             continue;
         // A folder that still holds files stays (logged).
         if (factoryToo)
-            RemoveInsideRoot(root / instrument / "Factory" / inName, root, false);
-        RemoveInsideRoot(root / instrument / "User" / inName, root, false);
+            RemoveInsideRoot(root / instrument / PresetIdentityNames::kFactoryName / inName, root,
+                             false);
+        RemoveInsideRoot(root / instrument / PresetIdentityNames::kUserName / inName, root, false);
     }
     WriteOrDefer("The removal of bank " + inName,
                  [this, inName]
