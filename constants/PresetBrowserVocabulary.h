@@ -59,4 +59,6 @@ extern const std::string_view kSetDesignersFilterVisibleSlotName;         // (in
 extern const std::string_view kSetArtistsFilterVisibleSlotName;           // (int)
 extern const std::string_view kSetCurrentTagSlotName;                     // (string)
 extern const std::string_view kSelectMidiControllerSlotName;              // (string)
+// The browser's button of the liked presets (its GUI name).
+inline constexpr std::string_view kLikedSoundsButtonName = "Liked Sounds Button";
 } // namespace Talvesk::PresetBrowserVocabulary

@@ -93,10 +93,12 @@ bool IsFactoryBank(std::string_view inBank, uint32_t inProductId)
     const std::span<const std::string_view> banks = GetFactoryBanksOfKind(inProductId);
     if (std::find(banks.begin(), banks.end(), inBank) != banks.end())
         return true;
-    const std::string_view player = GetCatalogueRow(kPresetPlayerCatalogueId)->mName;
-    constexpr std::string_view kSuffix = " Factory";
-    return inBank.size() == player.size() + kSuffix.size() && inBank.starts_with(player) &&
-           inBank.ends_with(kSuffix);
+    return inBank == GetPlayerFactoryBankName();
+}
+
+std::string GetPlayerFactoryBankName()
+{
+    return GetCatalogueName(kPresetPlayerCatalogueId) + " Factory";
 }
 
 std::string GetCatalogueName(int32_t inId)

@@ -90,6 +90,8 @@ std::span<const std::string_view> GetFactoryBanksOfKind(uint32_t inProductId);
 std::span<const std::string_view> GetProductFactoryBanks(int32_t inId);
 // The product's own list where it has one, else the list of its kind.
 std::span<const std::string_view> GetFactoryBanksOfProduct(int32_t inId);
+// The bank the preset player's factory presets show in: its catalogue name and " Factory".
+std::string GetPlayerFactoryBankName();
 // Whether a bank of the running product inProductId is a factory bank, which the user may
 // not delete or rename: a name of its kind's list, or the preset player's factory bank.
 bool IsFactoryBank(std::string_view inBank, uint32_t inProductId);

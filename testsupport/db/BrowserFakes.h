@@ -118,6 +118,10 @@ public:
         mShownRow = inRow;
         mShownFraction = inFraction;
     }
+    void ShowRowLiked(int32_t inRow, bool inLiked) override
+    {
+        mLikedShown.emplace_back(inRow, inLiked);
+    }
     void Reset() override { ++mResets; }
     void Refresh() override { ++mRefreshes; }
     void ScrollToStart() override { ++mScrollsToStart; }
@@ -133,6 +137,7 @@ public:
     int32_t mRowUpdates = 0;
     std::vector<int32_t> mSelection;
     int32_t mShownRow = -2;
+    std::vector<std::pair<int32_t, bool>> mLikedShown;
     float mShownFraction = 0.f;
     int32_t mResets = 0;
     int32_t mRefreshes = 0;
@@ -223,8 +228,10 @@ public:
     void Update() override { ++mUpdates; }
     void Save(int32_t inMode, int32_t inPart) override { mSaves.emplace_back(inMode, inPart); }
     bool IsPopupShowing() const override { return mPopupShowing; }
+    void ShowFavoriteState(bool inFavorite) override { mFavoriteStates.push_back(inFavorite); }
 
     int32_t mUpdates = 0;
+    std::vector<bool> mFavoriteStates;
     std::vector<std::pair<int32_t, int32_t>> mSaves;
     bool mPopupShowing = false;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "constants/PresetParamKeys.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowseStatus.h"
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 
@@ -22,7 +23,10 @@ public:
         mStatuses.push_back(inStatus);
     }
     void SetBrowsing(bool inOn) override { mBrowsing.push_back(inOn); }
-    std::string GetFavoriteMarker() const override { return "F "; }
+    std::string GetFavoriteMarker() const override
+    {
+        return std::string(PresetParamKeys::kLikedMarker);
+    }
     void SetScreenState(int32_t inState) override { mScreenState = inState; }
     void RefreshParts() override { ++mPartRefreshes; }
     void RefreshBrowser() override { ++mBrowserRefreshes; }

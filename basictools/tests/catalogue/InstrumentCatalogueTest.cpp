@@ -246,6 +246,7 @@ TEST(InstrumentCatalogueTest, FactoryBanksOfTheProductKinds)
     EXPECT_TRUE(GetProductFactoryBanks(kKelvane).empty());
     EXPECT_EQ(list(GetFactoryBanksOfProduct(kKelvane)), list(InstrumentFactoryBanks));
     EXPECT_EQ(list(GetFactoryBanksOfProduct(95)), list(EffectFactoryBanks));
+    EXPECT_EQ(GetPlayerFactoryBankName(), "Solvarra Factory");
 
     struct Case
     {

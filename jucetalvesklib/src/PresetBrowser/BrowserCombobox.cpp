@@ -5,6 +5,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "constants/PresetVocabulary.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -16,9 +17,8 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-const char* const kPresetNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
-const char* const kPresetTextExtraCharacters = "+,;:!?=<>#/\\\"";
+const char* const kPresetNameCharacters = SharedNameConstants::kNameCharacters.data();
+const char* const kPresetTextExtraCharacters = SharedNameConstants::kTextPunctuation.data();
 
 namespace
 {

@@ -63,6 +63,7 @@ public:
     void Update() override {}
     void Save(int32_t, int32_t) override {}
     bool IsPopupShowing() const override { return false; }
+    void ShowFavoriteState(bool) override {}
 };
 
 IPresetToolbar& DetachedToolbar()
@@ -568,6 +569,12 @@ void BrowserToolbarPreset::EmitCurrentPresetName()
 bool BrowserToolbarPreset::IsCurrentPresetPlaylistPreset() const
 {
     return GetCurrentRecord().mPlaylistPreset != 0;
+}
+
+void BrowserToolbarPreset::ShowFavoriteState(bool inFavorite)
+{
+    if (mFavoriteButton != nullptr)
+        mFavoriteButton->SetToggleState(inFavorite);
 }
 
 void BrowserToolbarPreset::UpdateFavoriteButton()

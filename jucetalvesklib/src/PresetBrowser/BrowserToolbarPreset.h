@@ -196,6 +196,7 @@ public:
     void OnCurrentPresetEdited(PresetDataId inId, int32_t inPart, int32_t inChild) override;
     // IPresetToolbar (the controller's): mode 0 saves, any other saves as.
     void Update() override { OnPresetManagerStateChanged(); }
+    void ShowFavoriteState(bool inFavorite) override;
     void Save(int32_t inMode, int32_t inPart) override { Save(SaveRequest{inMode != 0, inPart}); }
     bool IsPopupShowing() const override;
 

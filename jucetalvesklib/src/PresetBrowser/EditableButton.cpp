@@ -48,7 +48,7 @@ EditableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     button->SetEditable(read.Bool(FilterColumnVocabulary::kEditableAttributeName).value_or(false));
     button->SetToggleAttributes(toggle);
     button->SetInactiveColour(juce::Colour(kUnset));
-    button->SetInputRestriction(kNameMaxLength, kNameCharacters);
+    button->SetInputRestriction(kNameMaxLength, std::string(kNameCharacters));
     button->SetRespectTextDisplay(
         read.Bool(FilterColumnVocabulary::kRespectTextDisplayAttributeName).value_or(false));
     return button;

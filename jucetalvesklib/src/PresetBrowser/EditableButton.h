@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -19,8 +21,7 @@ class EditableButton : public Button,
 {
 public:
     // The characters a name typed into an editable button may hold.
-    static constexpr const char* kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    static constexpr const std::string_view& kNameCharacters = SharedNameConstants::kNameCharacters;
     static constexpr int32_t kNameMaxLength = 32;
     // The glyph drawn smaller on the cross.
     static constexpr const char* kSmallCrossGlyph = "\xEE\xA4\x85"; // U+E905

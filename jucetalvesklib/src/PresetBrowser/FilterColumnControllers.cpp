@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -135,22 +137,9 @@ void PacksController::SetHomeView(IFilterColumnView* inView)
 
 // --- Types -----------------------------------------------------------------------------------
 
-const std::vector<std::string>& FilterTypesController::GetTypeOrder()
-{
-    static const std::vector<std::string> sOrder = {
-        "Bass",           "Keys",  "Lead",          "Pad",           "Piano",
-        "Electric Piano", "Organ", "Strings",       "Brass & Winds", "Drums",
-        "Sequence",       "Vocal", "Sound Effects", "Custom",        "Template"};
-    return sOrder;
-}
-
 void FilterTypesController::SortItems(std::vector<std::string>& ioNames)
 {
-    std::vector<std::string> ordered;
-    for (const std::string& type : GetTypeOrder())
-        if (std::find(ioNames.begin(), ioNames.end(), type) != ioNames.end())
-            ordered.push_back(type);
-    ioNames = std::move(ordered);
+    ioNames = PresetVocabulary::OrderTypeColumn(ioNames);
 }
 
 void FilterTypesController::RefreshViews()
@@ -172,19 +161,29 @@ void FilterTypesController::OnSelectionReplaced()
 std::vector<std::string> FilterTypesController::TypesWithoutChosenSubtype() const
 {
     std::vector<std::string> types = GetSelectedItems();
-    if (mOwner != nullptr && !types.empty())
-    {
-        const FilterSubtypesController& subtypes = mOwner->GetSubtypesColumn();
-        // A type one of whose subtypes is chosen filters on that subtype only.
-        std::erase_if(types,
-                      [&](const std::string& inType)
+    if (mOwner == nullptr || types.empty())
+        return types;
+    const FilterSubtypesController& subtypes = mOwner->GetSubtypesColumn();
+    // The types of the chosen subtypes by the database, read only for a type the column does not
+    // list yet: it is filled when the browser first shows, and a filter set before (from the
+    // toolbar or a controller) narrows all the same.
+    std::optional<std::set<std::string>> stored;
+    // A type one of whose subtypes is chosen filters on that subtype only.
+    std::erase_if(types,
+                  [&](const std::string& inType)
+                  {
+                      const std::vector<std::string> listed = subtypes.SubtypesOfType(inType);
+                      if (listed.empty())
                       {
-                          for (const std::string& subtype : subtypes.SubtypesOfType(inType))
-                              if (subtypes.IsSelected(subtype))
-                                  return !(subtypes.IsAllItemMode() && subtype == kAllItemName);
-                          return false;
-                      });
-    }
+                          if (!stored)
+                              stored = subtypes.TypesOfSelectedSubtypes();
+                          return stored->count(inType) != 0;
+                      }
+                      for (const std::string& subtype : listed)
+                          if (subtypes.IsSelected(subtype))
+                              return !(subtypes.IsAllItemMode() && subtype == kAllItemName);
+                      return false;
+                  });
     return types;
 }
 
@@ -256,6 +255,31 @@ std::vector<std::string> FilterSubtypesController::SubtypesOfType(const std::str
             return list;
         }
     return {};
+}
+
+std::set<std::string> FilterSubtypesController::TypesOfSelectedSubtypes() const
+{
+    std::set<std::string> types;
+    // "All" chosen keeps every type whole.
+    if (mOwner == nullptr || (mAllItemMode && IsSelected(kAllItemName)))
+        return types;
+    std::vector<std::string> names;
+    for (const std::string& name : mSelectedItems)
+        if (!name.empty())
+            names.push_back(name);
+    if (names.empty())
+        return types;
+    SqlStatement query("SELECT DISTINCT t.name FROM Subtypes_V2 st JOIN Types_V2 t ON t.key_id = "
+                       "st.type_key WHERE st.name IN (");
+    query.BindList(names) << ")";
+    mOwner->GetModel().GetDatabase().execute(query,
+                                             [&](int inColumns, char** inValues, char**)
+                                             {
+                                                 if (inColumns >= 1 && inValues[0])
+                                                     types.insert(inValues[0]);
+                                                 return 0;
+                                             });
+    return types;
 }
 
 void FilterSubtypesController::RegisterTypeView(const std::string& inType,

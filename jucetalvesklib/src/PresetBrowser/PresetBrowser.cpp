@@ -4,6 +4,7 @@
 
 #include "basictools/log/CLog.h"
 #include "constants/DialogVocabulary.h"
+#include "constants/PluginMainConstants.h"
 #include "constants/PresetBrowserVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -343,7 +344,7 @@ void PresetBrowser::BindChildren()
         dynamic_cast<Widgets::PresetBrowserResultListHeader*>(GetChild("PRL Header", true));
     mMessageButton = FindButton("PRL Message");
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(GetChild("searchbar", true));
-    mLikedSoundsButton = FindButton("Liked Sounds Button");
+    mLikedSoundsButton = FindButton(std::string(PresetBrowserVocabulary::kLikedSoundsButtonName));
     mAllSoundsButton = FindButton("All Sounds Button");
     mSoundBanksButton = FindButton("Browser Sound Banks Button");
     mHomePageButton = FindButton("Home Page Button");
@@ -799,7 +800,7 @@ void PresetBrowser::SetCurrentTag(const std::string& inTag)
 {
     if (mCurrentTagTitle == nullptr)
         return;
-    mCurrentTagTitle->SetText(inTag == "Liked" ? inTag + " Presets" : inTag);
+    mCurrentTagTitle->SetText(inTag == PluginMainConstants::kLikedTagName ? inTag + " Presets" : inTag);
     mCurrentTagTitle->repaint();
     if (mController->GetBrowseMode() == PresetBrowserController::kBrowseModeTags)
         RefreshList();

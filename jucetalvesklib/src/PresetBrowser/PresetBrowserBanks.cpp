@@ -12,6 +12,8 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "constants/PresetIdentityNames.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
@@ -29,8 +31,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr size_t kBankNameMaxLength = 256;
-constexpr const char* kBankNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 // The icon font's glyph of a new bank.
 constexpr const char* kNewBankIcon = "\xEE\xA8\x92";
 
@@ -87,7 +87,9 @@ bool PresetBrowserController::BankFolder(uint32_t inInstrumentKey, bool inFactor
         GetInstrumentFullName(static_cast<int32_t>(inInstrumentKey), true);
     if (root.empty() || instrument.empty() || !IsSingleFileNameComponent(inBank))
         return false;
-    outFolder = fs::path(root) / instrument / (inFactory ? "Factory" : "User") / inBank;
+    outFolder = fs::path(root) / instrument /
+                (inFactory ? PresetIdentityNames::kFactoryName : PresetIdentityNames::kUserName) /
+                inBank;
     return true;
 }
 
@@ -221,7 +223,7 @@ void PresetBrowserController::ShowNewBankDialog(const std::vector<std::string>& 
     if (TextBox* box = inTextPopup->GetTextBox())
     {
         box->GetEditor().setInputRestrictions(static_cast<int>(kBankNameMaxLength),
-                                              juce::String(kBankNameCharacters));
+                                              juce::String(std::string(SharedNameConstants::kNameCharacters)));
         box->SetTextBoxText("New bank");
     }
     inTextPopup->mAcceptCallback = [this, inPaths, inMessagePopup](const std::string& inName)
@@ -278,8 +280,7 @@ bool PresetBrowserController::CheckBankRename(const std::string& inNew, const st
 
 bool PresetBrowserController::RenameUserBank(const std::string& inOld, const std::string& inNew)
 {
-    if (inOld == kFactoryBankName ||
-        inOld == GetCatalogueName(static_cast<int32_t>(kSolvarraInstrumentId)) + " Factory")
+    if (IsFactoryBank(inOld, kOwnInstrumentKey))
         return false;
     const std::vector<std::string> users = GetBankNamesByOrigin(1);
     if (!HasName(users, inOld) || HasName(users, inNew) || !BankNameAllowed(inNew) ||
@@ -495,8 +496,9 @@ void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
             continue;
         // A folder that still holds files stays (logged).
         if (factoryToo)
-            RemoveInsideRoot(root / instrument / "Factory" / inName, root, false);
-        RemoveInsideRoot(root / instrument / "User" / inName, root, false);
+            RemoveInsideRoot(root / instrument / PresetIdentityNames::kFactoryName / inName, root,
+                             false);
+        RemoveInsideRoot(root / instrument / PresetIdentityNames::kUserName / inName, root, false);
     }
     WriteOrDefer("The removal of bank " + inName,
                  [this, inName]

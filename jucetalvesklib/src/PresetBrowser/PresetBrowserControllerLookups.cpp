@@ -335,18 +335,28 @@ bool PresetBrowserController::SetFavorite(const std::string& inKey, bool inFavor
         WriteOrDefer("The like of preset " + path,
                      [this, inKey, inFavorite] { mModel->SetPresetFavorite(inKey, inFavorite); });
     auto& rows = mModel->GetResults();
+    int32_t shown = -1;
     if (inResultIndex >= 0 && inResultIndex < static_cast<int32_t>(rows.size()))
-        rows[static_cast<size_t>(inResultIndex)].mId.mIsFavorite = inFavorite;
+        shown = inResultIndex;
     else if (int64_t key = 0; ParseKeyText(inKey, key))
     {
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&](const PresetRow& inRow) { return inRow.mKey == key; });
         if (row != rows.end())
-            row->mId.mIsFavorite = inFavorite;
+            shown = static_cast<int32_t>(row - rows.begin());
+    }
+    if (shown >= 0)
+    {
+        rows[static_cast<size_t>(shown)].mId.mIsFavorite = inFavorite;
+        // The list's heart follows a like made from the toolbar, a controller or the console.
+        if (IResultListView* list = mBrowserView ? mBrowserView->GetResultList() : nullptr)
+            list->ShowRowLiked(shown, inFavorite);
     }
     if (inNotify)
     {
         mManager.SetCurrentPresetFavorite(inFavorite);
+        if (mToolbar != nullptr)
+            mToolbar->ShowFavoriteState(inFavorite);
         SendCurrentPresetToHardware(false);
     }
     PostAccessibilityAnnouncement(data.mId.mName + " : " + (inFavorite ? "Liked" : "Unliked"));

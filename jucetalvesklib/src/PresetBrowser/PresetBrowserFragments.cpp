@@ -12,8 +12,6 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr int32_t kHostProductKey = 60;
-
 std::string JoinKeys(const std::vector<std::string>& inKeys, std::string_view inSeparator)
 {
     std::string joined;
@@ -122,8 +120,7 @@ std::string GetSortExpression(int32_t inCode, bool inDescending)
                d;
     case 5:
         return "(CASE WHEN pi.solvarra_factory > 0 THEN LOWER('" +
-               EscapeSqlString(GetCatalogueName(kHostProductKey) + " Factory") +
-               "') ELSE LOWER(p.name) END)" + d;
+               EscapeSqlString(GetPlayerFactoryBankName()) + "') ELSE LOWER(p.name) END)" + d;
     case 6:
         return "f.featured_idx DESC, LOWER(pi.name)" + d;
     default:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "basictools/log/CLog.h"
+#include "constants/PresetBrowserVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -142,7 +143,7 @@ void PresetBrowserController::AddFavoritesBranch()
     MoveCursorOutOf(favorites, false);
     favorites.ClearChildren();
     favorites.AddChild("Liked Sounds", BrowseNode::kLiked, nullptr,
-                       mBrowserView ? mBrowserView->FindBrowseButton("Liked Sounds Button")
+                       mBrowserView ? mBrowserView->FindBrowseButton(std::string(PresetBrowserVocabulary::kLikedSoundsButtonName))
                                     : nullptr);
     for (const TagListEntry& tag : mModel->GetTags(true))
         favorites.AddChild(tag.mDisplayName, BrowseNode::kTag, nullptr, nullptr);
@@ -678,7 +679,7 @@ PresetDataId PresetBrowserController::ResetBrowse(bool inUpdateView)
         if (IResultListView* list = mBrowserView->GetResultList())
             list->Refresh();
         if (!IsOn(mBrowserView->FindBrowseButton("Browser Sound Banks Button")) &&
-            !IsOn(mBrowserView->FindBrowseButton("Liked Sounds Button")))
+            !IsOn(mBrowserView->FindBrowseButton(std::string(PresetBrowserVocabulary::kLikedSoundsButtonName))))
             mBrowserView->EmitHomePageSignals();
     }
     return picked;

@@ -16,6 +16,7 @@
 #include "basictools/xml/XMLReader.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/DefaultTagTable.h"
+#include "constants/PlaylistLegacyNames.h"
 #include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
@@ -31,7 +32,7 @@ using PresetDatabaseSchema::kSqliteOk;
 using PresetDatabaseSchema::kUpdateCounterKey;
 
 constexpr const char* kPresetLogCategory = "preset";
-constexpr const char* kPlaylistsFolderName = "Playlists";
+using PlaylistLegacyNames::kPlaylistsFolderName;
 // Presets written between two commits of the type completion.
 constexpr int32_t kCompletionPerCommit = 31;
 

@@ -54,6 +54,7 @@ public:
     std::vector<int32_t> GetSelectedRows() const override { return mSelection; }
     void SetSelection(const std::vector<int32_t>& inRows, bool inScroll) override;
     void ShowRow(int32_t inRow, float inFraction) override;
+    void ShowRowLiked(int32_t inRow, bool inLiked) override { SetRowLikedShown(inRow, inLiked); }
     void Reset() override;
     void Refresh() override { repaint(); }
     void ScrollToStart() override { ScrollToRow(0); }

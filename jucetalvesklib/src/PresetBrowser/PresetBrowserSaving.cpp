@@ -93,7 +93,7 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
             outMessage = GetNameValidationErrorMessage(bankCode, "bank");
             return false;
         }
-        if (!soundDesign && target.mPack == "Factory")
+        if (!soundDesign && target.mPack == kFactoryBankName)
         {
             outMessage = "This bank name is not allowed.";
             return false;

@@ -14,7 +14,7 @@ inline constexpr const char* kDatabaseLogCategory = "database";
 inline constexpr uint32_t kOwnInstrumentKey = 68;
 
 // The factory bank of the product, and the instrument whose single presets are not browsable.
-inline constexpr const char* kFactoryBankName = "Factory";
+inline constexpr const std::string_view& kFactoryBankName = ::Talvesk::FactoryBankName;
 inline constexpr int32_t kMultiOnlyInstrumentKey = 26;
 // The code of a name that cannot be one path component (its message: "This ... name is not
 // allowed.").

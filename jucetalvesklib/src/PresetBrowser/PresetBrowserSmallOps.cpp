@@ -8,6 +8,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "constants/PresetIdentityNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -66,10 +67,10 @@ std::string PresetBrowserController::GetDefaultPresetPath() const
         root += '/';
     const fs::path bankFolder =
         fs::path(root) / GetInstrumentFullName(static_cast<int32_t>(kOwnInstrumentKey), true) /
-        "Factory";
+        PresetIdentityNames::kFactoryName;
     const fs::path folder = mEffectProduct && !mCurrentVariationName.empty()
                                 ? bankFolder / mCurrentVariationName
-                                : bankFolder / "Factory";
+                                : bankFolder / kFactoryBankName;
     return (folder / GetDefaultPresetName()).string();
 }
 

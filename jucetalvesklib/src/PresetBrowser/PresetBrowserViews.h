@@ -70,6 +70,8 @@ public:
     // the top without one.
     virtual void SetSelection(const std::vector<int32_t>& inRows, bool inScroll) = 0;
     virtual void ShowRow(int32_t inRow, float inFraction) = 0;
+    // The row shows inLiked as its favourite state (a like made elsewhere), and repaints.
+    virtual void ShowRowLiked(int32_t inRow, bool inLiked) = 0;
     virtual void Reset() = 0;
     virtual void Refresh() = 0;
     virtual void ScrollToStart() = 0;
@@ -136,6 +138,8 @@ public:
     virtual void Save(int32_t inMode, int32_t inPart) = 0;
     // One of its two popups shows.
     virtual bool IsPopupShowing() const = 0;
+    // Its favourite button shows the current preset's new favourite state.
+    virtual void ShowFavoriteState(bool inFavorite) = 0;
     // A load result of the preset loader (non-zero codes: the failures).
     virtual void OnLoadStateChanged(int32_t /*inCode*/) {}
 };

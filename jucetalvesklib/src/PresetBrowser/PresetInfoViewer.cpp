@@ -6,6 +6,7 @@
 
 #include "basictools/log/CLog.h"
 #include "constants/DialogVocabulary.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -75,9 +76,8 @@ std::vector<std::string> AllNames(const PresetSaveInfo::Characteristics& inMap)
 }
 } // namespace
 
-const char* const PresetInfoViewer::kBaseCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
-const char* const PresetInfoViewer::kExtraCharacters = "+,;:!?=<>#/\\\"";
+const char* const PresetInfoViewer::kBaseCharacters = SharedNameConstants::kNameCharacters.data();
+const char* const PresetInfoViewer::kExtraCharacters = SharedNameConstants::kTextPunctuation.data();
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
 PresetInfoViewer::Create(DeclarativeUI::WidgetRequest& ioRequest)

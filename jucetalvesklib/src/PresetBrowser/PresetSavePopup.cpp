@@ -259,8 +259,8 @@ void PresetSavePopup::SetPresetToSave(const PresetDataId& inId, SavePopupListene
     std::vector<std::string> banks;
     GetSaveBanks(banks);
     std::string bank = "User";
-    if (inId.mPack == "Factory")
-        bank = IsSoundDesignMode() ? "Factory" : "User";
+    if (inId.mPack == FactoryBankName)
+        bank = IsSoundDesignMode() ? std::string(FactoryBankName) : "User";
     else if (SaveHasName(banks, inId.mPack))
         bank = inId.mPack;
     mBankSelector->SetText(bank);

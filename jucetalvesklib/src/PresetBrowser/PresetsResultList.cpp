@@ -233,6 +233,14 @@ void PresetsResultList::SetRowsLiked(const std::vector<int32_t>& inRows, bool in
     repaint();
 }
 
+void PresetsResultList::SetRowLikedShown(int32_t inRow, bool inLiked)
+{
+    if (inRow < 0 || inRow >= GetRowCount() || mRows[static_cast<size_t>(inRow)].mLiked == inLiked)
+        return;
+    mRows[static_cast<size_t>(inRow)].mLiked = inLiked;
+    repaint();
+}
+
 void PresetsResultList::EmitCountText()
 {
     mNbPresetsChanged(CountText(GetRowCount()));

@@ -97,6 +97,8 @@ public:
     virtual std::optional<PresetDataId> GetPresetDataId(int32_t inRow) const;
     virtual void ShowContextMenu(const juce::MouseEvent& inEvent);
     virtual void SetRowsLiked(const std::vector<int32_t>& inRows, bool inLiked);
+    // The row shows inLiked, told of a like already made: no listener hears of it.
+    void SetRowLikedShown(int32_t inRow, bool inLiked);
 
     // The rows replaced wholesale; RowsChanged follows.
     void SetBrowserRows(std::vector<SBrowserRow> inRows);

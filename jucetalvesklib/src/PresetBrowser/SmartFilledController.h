@@ -190,9 +190,6 @@ private:
 class FilterTypesController : public SmartFilledController
 {
 public:
-    // The order of the types column.
-    static const std::vector<std::string>& GetTypeOrder();
-
     void SortItems(std::vector<std::string>& ioNames) override;
     void RefreshViews() override;
     void OnSelectionReplaced() override;
@@ -217,6 +214,8 @@ public:
 
     // The type's subtypes, "All" first in "All" mode; empty for a type not listed.
     std::vector<std::string> SubtypesOfType(const std::string& inType) const;
+    // The types that the chosen subtypes belong to in the database; none while "All" is chosen.
+    std::set<std::string> TypesOfSelectedSubtypes() const;
     void RegisterTypeView(const std::string& inType, IFilterColumnView* inView);
     const std::vector<std::pair<std::string, std::vector<std::string>>>& GetSubtypesByType() const
     {

@@ -7,6 +7,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "constants/PluginMainConstants.h"
+#include "constants/PresetBrowserVocabulary.h"
 #include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -156,7 +157,7 @@ void TagsListComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
     UserPresetsViewBase::InitAfterAllGUILoaded(ioShared);
     if (mController != nullptr && mController->GetBrowserView() != nullptr)
         SetFavoritesComponent(dynamic_cast<DeclarativeUI::SmartComponent*>(
-            mController->GetBrowserView()->FindBrowseButton("Liked Sounds Button")));
+            mController->GetBrowserView()->FindBrowseButton(std::string(PresetBrowserVocabulary::kLikedSoundsButtonName))));
     setVisible(true);
     Rebuild(true);
 }

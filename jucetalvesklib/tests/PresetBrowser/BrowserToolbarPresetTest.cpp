@@ -337,6 +337,9 @@ TEST_F(BrowserToolbarPresetTest, CtrlLTogglesTheFavouriteInTheFileAndAFactorySav
     PresetData written;
     ASSERT_TRUE(PresetData::ReadPresetFile(user->mPath, written, 0));
     EXPECT_TRUE(written.mId.mIsFavorite);
+    // Unliked elsewhere (a controller, the console): the button shows it.
+    mController->SetCurrentPresetFavorite(false);
+    EXPECT_FALSE(toolbar.GetFavoriteButton()->GetToggleState());
 
     // A plain save of a factory preset outside sound-design mode becomes a save-as.
     PresetData factoryRecord;

@@ -523,6 +523,30 @@ TEST_F(FilterColumnTest, BanksTypesAndKeyGroups)
     EXPECT_EQ(b.GetTypesColumn().GetSelectedItems(), (std::vector<std::string>{"Pad"}));
 }
 
+// The subtypes column lists its subtypes by type once the browser shows; a filter set before
+// (from the toolbar's preset list or a controller) narrows a type to its chosen subtype all the
+// same.
+TEST_F(FilterColumnTest, AChosenSubtypeNarrowsItsTypeBeforeTheBrowserFirstShows)
+{
+    WriteBankPreset("Sub", "Beta", true, "Bass", "Sub Bass");
+    WriteBankPreset("Soft", "Beta", true, "Bass", "Soft Bass");
+    WriteBankPreset("Wide", "Beta", true, "Pad", "Bright Pad");
+    WriteBankPreset("Piano", "Beta", true, "Keys");
+    Controller& b = Open();
+    ASSERT_TRUE(b.GetSubtypesColumn().GetSubtypesByType().empty());
+    const auto named = [&](std::set<std::string> inNames)
+    { return Expected([&](const Record& inR) { return inNames.count(inR.mId.mName) != 0; }); };
+    b.GetTypesColumn().SetSelectedItems({"Bass", "Pad"}, false);
+    b.GetSubtypesColumn().SetSelectedItems({"Sub Bass"}, false);
+    b.RefreshPresetList(true, false);
+    EXPECT_EQ(ResultPaths(), named({"Sub", "Wide"}));
+    // "All" chosen in "All" mode keeps the type whole.
+    b.GetSubtypesColumn().SetAllItemMode(true, false);
+    b.GetSubtypesColumn().ToggleItem("All", true, false);
+    b.RefreshPresetList(true, false);
+    EXPECT_EQ(ResultPaths(), named({"Sub", "Soft", "Wide"}));
+}
+
 TEST_F(FilterColumnTest, TheFactoryBankAloneLeavesTheHomeViewEmpty)
 {
     WriteBankPreset("One", "Factory", true, "Pad");

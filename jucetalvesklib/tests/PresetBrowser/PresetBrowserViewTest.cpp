@@ -228,6 +228,28 @@ TEST_F(PresetBrowserViewTest, AClickLoadsThroughTheManagerAndTheRowIsSelectedAft
     EXPECT_EQ(mManager.mLoads.size(), 2u);
 }
 
+// A like of the current preset made outside the list (the toolbar's heart, a controller, the
+// console) shows in the list's row and on the toolbar's button at once.
+TEST_F(PresetBrowserViewTest, ALikeMadeElsewhereShowsInTheRowAndOnTheToolbar)
+{
+    TestBrowser* view = Build();
+    ASSERT_TRUE(mBuilt) << mRigs.back()->ErrorMessage();
+    ASSERT_NE(view, nullptr);
+    ::Talvesk::Test::FakeToolbar toolbar;
+    mController->SetToolbar(&toolbar);
+    const int32_t row = 3;
+    view->OnRowClicked(row, 1);
+    CompleteLastLoad();
+    const bool liked = List(*view).GetBrowserRows()[row].mLiked;
+    for (const bool state : {!liked, liked})
+    {
+        mController->SetCurrentPresetFavorite(state);
+        EXPECT_EQ(List(*view).GetBrowserRows()[row].mLiked, state);
+        ASSERT_FALSE(toolbar.mFavoriteStates.empty());
+        EXPECT_EQ(toolbar.mFavoriteStates.back(), state);
+    }
+}
+
 TEST_F(PresetBrowserViewTest, ASortChangeClearsLikedRandomAndFeatured)
 {
     TestBrowser* view = Build();
