@@ -372,8 +372,16 @@ TEST_F(TextBoxFocusTest, TypingGoesOnInTheBoxWhenTheWindowLosesAndRegainsTheFocu
     juce::ComponentPeer* peer = mWindow.getPeer();
     ASSERT_NE(peer, nullptr);
     StartTyping("4");
-    peer->handleFocusLoss();
-    PumpUntil([&] { return Heard("TextEditorFocusLost"); });
+    // The window system's own late report that the new window has the focus may give it back to
+    // the box before the box hears of the loss: the loss is made again.
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        mProbe->Clear();
+        peer->handleFocusLoss();
+        PumpUntil([&] { return Heard("TextEditorFocusLost"); });
+        if (!mBox->IsEditing())
+            break;
+    }
     EXPECT_FALSE(mBox->IsEditing());
     mProbe->Clear();
     peer->handleFocusGain();
