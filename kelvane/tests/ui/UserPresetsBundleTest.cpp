@@ -58,7 +58,8 @@ protected:
         while (Browser().IsPopulating() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_FALSE(Browser().IsPopulating());
-        auto* playlists = dynamic_cast<Lib::UserPresets::BrowserPlaylists*>(Browser().GetPlaylists());
+        auto* playlists =
+            dynamic_cast<Lib::UserPresets::BrowserPlaylists*>(Browser().GetPlaylists());
         ASSERT_NE(playlists, nullptr);
         mPlaylists = &playlists->GetController();
     }
@@ -147,8 +148,7 @@ protected:
         std::pair<std::string, std::string> shown;
         auto* prompt = dynamic_cast<Lib::Dialogs::TextInputPopup*>(mEditor.Find("TextInputPopup"));
         EXPECT_NE(prompt, nullptr);
-        if (prompt == nullptr ||
-            !Until([&] { return prompt->isVisible(); }))
+        if (prompt == nullptr || !Until([&] { return prompt->isVisible(); }))
             return shown;
         BundleEditor::OnMessageThread(
             [&]
@@ -187,8 +187,7 @@ TEST_F(UserPresetsBundle, TheEditorNamesThePlaylistAddsASongAndItsMenuRenamesAnd
 {
     MakeGig();
     ASSERT_TRUE(OpenGig()) << "choosing the playlist did not open its panel";
-    EXPECT_TRUE(Until(
-        [&] { return Text("Browser Playlist Current Playlist Name") == "Gig"; }));
+    EXPECT_TRUE(Until([&] { return Text("Browser Playlist Current Playlist Name") == "Gig"; }));
     EXPECT_EQ(Text("Browser Playlist Current Playlist Info").rfind("2 Songs", 0), 0u)
         << Text("Browser Playlist Current Playlist Info");
 
@@ -242,8 +241,7 @@ TEST_F(UserPresetsBundle, AClosedPlaylistOpensAgainAndTheLiveViewShowsAndStepsIt
             });
     };
     EXPECT_TRUE(shows("Opener", "Metal Drone"));
-    EXPECT_TRUE(Until(
-        [&] { return Text("Browser Playlist Live Comment") == kDroneComment; }))
+    EXPECT_TRUE(Until([&] { return Text("Browser Playlist Live Comment") == kDroneComment; }))
         << Text("Browser Playlist Live Comment");
     struct Step
     {
@@ -261,8 +259,7 @@ TEST_F(UserPresetsBundle, AClosedPlaylistOpensAgainAndTheLiveViewShowsAndStepsIt
     for (const Step& step : steps)
     {
         Press(step.mButton);
-        EXPECT_TRUE(Until(
-            [&] { return mPlaylists->GetCurrentItem() == step.mCurrent; }))
+        EXPECT_TRUE(Until([&] { return mPlaylists->GetCurrentItem() == step.mCurrent; }))
             << step.mButton << ": " << mPlaylists->GetCurrentItem();
         EXPECT_TRUE(shows(step.mSong, step.mPreset)) << step.mButton;
     }
@@ -283,7 +280,11 @@ TEST_F(UserPresetsBundle, TheTagsEditButtonListsHiddenTagsAndTheToolbarReachesTh
     // The toolbar's "+ New Playlist" asks for the name and makes a playlist of the current
     // preset.
     BundleEditor::OnMessageThread(
-        [&] { ASSERT_TRUE(Browser().LoadPresetFromPath(false, 0, Factory("Textures/Metal Drone"), 2, false)); });
+        [&]
+        {
+            ASSERT_TRUE(
+                Browser().LoadPresetFromPath(false, 0, Factory("Textures/Metal Drone"), 2, false));
+        });
     Emit("ToolbarPreset", "CreateNewPlaylist");
     EXPECT_EQ(ConfirmPrompt("Playlist 1"),
               (std::pair<std::string, std::string>{"New Playlist", "Playlist 1"}));
