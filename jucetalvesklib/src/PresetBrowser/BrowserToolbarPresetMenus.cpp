@@ -33,6 +33,9 @@ constexpr const char* kSkinConstant = "__SKIN__";
 // The host codes whose zoom keys the menu names.
 constexpr int32_t kHostWithZoomKeys = 1;
 constexpr int32_t kHostWithoutOpeningPreset = 7;
+// The developer view of the NKS pages: its entry, offered while its marker is present.
+constexpr const char* kNks2ViewerEntry = "NKS2 Viewer ";
+constexpr const char* kNks2Marker = "nks2mode.txt";
 
 UserPresets::BrowserPlaylists* PlaylistsOf(PresetBrowserController& inController)
 {
@@ -467,6 +470,8 @@ void BrowserToolbarPreset::AddDeveloperSection(ToolbarMenu& ioMenu)
                                                            TutoEditor::TutoEditorOpener::GetMainDisplayArea()))
                                TLOG("preset", eLogWarning, "The tutorial editor window did not open");
                        });
+    if (mBuilder != nullptr && TutoEditor::TutoEditorOpener::IsMarkerPresent(kNks2Marker, mMarkerFolder))
+        ioMenu.AddItem(kNks2ViewerEntry, true, false, [this] { mManager.ExportNKSPerformanceFile(); });
     if (mBuilder != nullptr &&
         TutoEditor::TutoEditorOpener::IsMarkerPresent(TutoEditor::TutoEditorOpener::kDebugMarker, mMarkerFolder))
         ioMenu.AddItem(kOpenDebugWindowEntry, true, false,

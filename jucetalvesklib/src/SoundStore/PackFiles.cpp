@@ -10,11 +10,14 @@
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/text/TextHelpers.h"
+#include "constants/UserPresetJsonKeys.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+namespace PackKeys = ::Talvesk::UserPresetJsonKeys;
+
 std::string Quoted(const fs::path& inPath)
 {
     std::ostringstream stream;
@@ -478,8 +481,8 @@ bool ParsePresetPackFile(const fs::path& inPath, JsonData::PresetPack& ioRecord)
             throw std::runtime_error("unreadable");
         const nlohmann::json document = nlohmann::json::parse(bytes);
         JsonData::PresetPack record;
-        record.version = document.at("version").get<std::string>();
-        if (const auto flag = document.find("is_preview"); flag != document.end())
+        record.version = document.at(std::string(PackKeys::kVersionKey)).get<std::string>();
+        if (const auto flag = document.find(std::string(PackKeys::kIsPreviewKey)); flag != document.end())
         {
             if (!flag->is_boolean())
                 throw std::invalid_argument(std::string("type must be boolean, but is ") +
@@ -505,8 +508,9 @@ bool SerializePresetPackFile(const fs::path& inPath, const JsonData::PresetPack&
         return false;
     try
     {
-        const nlohmann::json document = {{"is_preview", inRecord.is_preview},
-                                         {"version", inRecord.version}};
+        const nlohmann::json document = {
+            {std::string(PackKeys::kIsPreviewKey), inRecord.is_preview},
+            {std::string(PackKeys::kVersionKey), inRecord.version}};
         if (Files::ReplaceFile(inPath, document.dump()) == Files::ReplaceResult::eReplaced)
             return true;
         throw std::runtime_error("not written");

@@ -184,6 +184,31 @@ void PlaylistLiveComponent::LayoutChildren()
 
 // --- Panel ---------------------------------------------------------------------------------------
 
+// A playlist entry's preset loads after its item became current (the load may be asynchronous):
+// the comment follows once the preset manager holds the entry's preset.
+class PlaylistLivePanel::CommentFollower final : public IPresetManager::IListener
+{
+public:
+    CommentFollower(PlaylistLivePanel& inPanel, IPresetManager& inManager)
+        : mPanel(inPanel), mManager(inManager)
+    {
+        mManager.AddListener(this);
+    }
+    ~CommentFollower() override { mManager.RemoveListener(this); }
+    CommentFollower(const CommentFollower&) = delete;
+    CommentFollower& operator=(const CommentFollower&) = delete;
+
+    void OnPresetManagerChanged() override {}
+    void OnCurrentPresetChanged() override
+    {
+        LiveCatchAll("preset comment", [this] { mPanel.EmitCurrentComment(); });
+    }
+
+private:
+    PlaylistLivePanel& mPanel;
+    IPresetManager& mManager;
+};
+
 PlaylistLivePanel::PlaylistLivePanel(const std::string& inName, IPresetManager* inPresetManager,
                                      PlaylistController* inController)
     : SmartComponent(inName),
@@ -204,10 +229,13 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& inName, IPresetManager* 
                          [this] { LiveCatchAll("previous song", [this] { PreviousSong(); }); });
     RegisterSlot<void()>(LiveName(LiveNames::kNextSongSlotName), [this] { LiveCatchAll("next song", [this] { NextSong(); }); });
     setWantsKeyboardFocus(true);
+    if (mPresetManager != nullptr)
+        mCommentFollower = std::make_unique<CommentFollower>(*this, *mPresetManager);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
+    mCommentFollower.reset();
     mController->RemoveView(this);
     DetachFromButtons();
     if (mPresetColumn != nullptr)
@@ -363,6 +391,23 @@ void PlaylistLivePanel::OnCurrentItemChanged(int32_t inCurrentItem)
                                      ? songs[static_cast<size_t>(mShownSongIndex)].name
                                      : std::string();
     mSongPresetNameChanged(songText + " : " + presetText);
+}
+
+void PlaylistLivePanel::EmitCurrentComment()
+{
+    if (mPresetColumn == nullptr || mPresetManager == nullptr)
+        return;
+    const int32_t current = mController->GetCurrentItem();
+    const std::vector<PlaylistItem>& items = mController->GetItems();
+    if (current < 0 || static_cast<size_t>(current) >= items.size() ||
+        items[static_cast<size_t>(current)].isSongHeader ||
+        mController->GetSongOfItem(current).index != mShownSongIndex)
+        return;
+    // Another preset loaded meanwhile from elsewhere is not the entry's.
+    const PresetDataId& loaded = mPresetManager->GetCurrentPreset().mId;
+    if (loaded.mPlaylistPreset == 0 || loaded.mName != items[static_cast<size_t>(current)].preset.name)
+        return;
+    mPresetCommentsChanged(loaded.mComment);
 }
 
 std::pair<int32_t, int32_t> PlaylistLivePanel::GetSongAndPresetIndex(int32_t inItem) const

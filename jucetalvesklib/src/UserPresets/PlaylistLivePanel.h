@@ -148,7 +148,12 @@ public:
     PlaylistLiveComponent* GetPresetColumn() const { return mPresetColumn; }
 
 private:
+    class CommentFollower;
+
     void Post(std::function<void()> inTask);
+    // The comment of the current item's preset when the item is an entry of the shown song:
+    // the preset manager's current preset once that is the entry's.
+    void EmitCurrentComment();
     void DetachFromButtons();
     void ScrollToShow(Widgets::ZoomableComponent& ioViewport, const juce::Component& inButton);
 
@@ -166,6 +171,7 @@ private:
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
     Poster mPoster;
     bool mRebuilding = false;
+    std::unique_ptr<CommentFollower> mCommentFollower;
 };
 
 // Registers "liveplaylistpanel", "liveplaylistcomponent" with the widget factory; false when it was

@@ -2,7 +2,7 @@
 // database: import and export through the settings menu (a bank exported and imported back
 // becomes the bank filter's selection), a choice after the toolbar went does nothing, the
 // loader's failures reaching the toolbar's popup through the controller, and the tutorial
-// editor entry offered only in its mode.
+// editor and NKS viewer entries offered only in their modes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +47,9 @@ struct Manager : DatabaseTest::WithMessageManager, ::Talvesk::Test::RecordingPre
     {
         mTexts[inKey] = inValue;
     }
+    void ExportNKSPerformanceFile() override { ++mNksExports; }
     std::vector<PresetLoadRequest> mRequests;
+    int mNksExports = 0;
     std::map<std::string, std::string> mTexts;
 };
 
@@ -371,6 +373,39 @@ TEST_F(BrowserToolbarPresetFilesTest, TheDebugWindowEntryNeedsItsMarkerAndOpensT
     fs::remove(maker / "debugmode.txt");
     EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
     std::ofstream(maker / "debugmode.txt") << "";
+    toolbar.SetBuilder(nullptr);
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+}
+
+// "NKS2 Viewer " is offered while the marker "nks2mode.txt" is a regular file and the toolbar
+// knows its builder; chosen, it asks the preset manager for the NKS pages.
+TEST_F(BrowserToolbarPresetFilesTest, TheNksViewerEntryNeedsItsMarkerAndAsksForTheNksPages)
+{
+    const std::string entry = "NKS2 Viewer ";
+    BrowserToolbarPreset& toolbar = Make();
+    const fs::path maker = mFolder.Path() / "Talvesk";
+    fs::create_directories(maker);
+    toolbar.SetDeveloperMarkerFolder(maker.string());
+    UI::UIBuilderRig rig(0, &mManager);
+    toolbar.SetBuilder(rig.mBuilder.get());
+
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    fs::create_directories(maker / "nks2mode.txt");
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    fs::remove(maker / "nks2mode.txt");
+    std::ofstream(maker / "nks2mode.txt") << "";
+    const ToolbarMenu menu = toolbar.BuildSettingsMenu();
+    const MenuItem* item = menu.FindByText(entry);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->mEnabled);
+    EXPECT_EQ(mManager.mNksExports, 0);
+    ASSERT_TRUE(toolbar.BuildSettingsMenu().Choose(entry));
+    EXPECT_EQ(mManager.mNksExports, 1);
+
+    // The marker goes: so does the entry; without the builder there is none either.
+    fs::remove(maker / "nks2mode.txt");
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    std::ofstream(maker / "nks2mode.txt") << "";
     toolbar.SetBuilder(nullptr);
     EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
 }

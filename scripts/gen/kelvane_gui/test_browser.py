@@ -253,6 +253,60 @@ class BrowserSectionTest(unittest.TestCase):
             self.assertFalse(cx < ox + ow and ox < cx + cw and cy < oy + oh and oy < cy + ch,
                              other.get("title"))
 
+    def test_the_user_preset_views_reach_each_others_slots(self):
+        with mock.patch.object(browser, "available", return_value=True), \
+                mock.patch.object(browser, "viewer_available", return_value=True), \
+                mock.patch.object(browser, "user_presets_available", return_value=True):
+            popups = ET.fromstring(browser.build(common.load_params()).popups_xml())
+        by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
+        connects = {(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                    for c in popups.findall("actions/connect")}
+        panel = by_title["Browser Playlist Panel"]
+        view, menu, live = "Browser Playlist", "Browser Playlists Menu", "Browser Playlist Live Panel"
+        # The editor finds its labels by its own name; its buttons open its menu and add a song.
+        for title in ("Browser Playlist Current Playlist Name", "Browser Playlist Current Playlist Info"):
+            self.assertEqual(by_title[title].tag, "label", title)
+            self.assertIn(by_title[title], list(panel), title)
+        wanted = {
+            ("MouseDownVoid", "Browser Playlist Menu Button", "PlaylistMenuClicked", view),
+            ("MouseDownVoid", "Browser Playlist New Song Button", "CreateNewSong", view),
+            # The editor's menu asks the playlists menu's prompts for the current playlist.
+            ("RenamePlaylist", view, "RenameCurrentPlaylist", menu),
+            ("ExportPlaylist", view, "ExportCurrentPlaylist", menu),
+            ("DeletePlaylist", view, "DeleteCurrentPlaylist", menu),
+            # A deleted open playlist and a closed panel leave the menu showing none open.
+            ("OpenAllSoundsView", menu, "CloseComponentVoid", "Browser Playlist Panel"),
+            ("SwitchToNotVisible", "Browser Playlist Panel", "ExitPlaylists", menu),
+            # The toolbar's and the result list's "+ New Playlist", the toolbar's delete of a
+            # playlist's preset.
+            ("CreateNewPlaylist", "ToolbarPreset", "NewPlaylistFromToolbar", "Browser New Playlist Button"),
+            ("CreateNewPlaylist", "PRL Body", "NewPlaylistFromToolbar", "Browser New Playlist Button"),
+            ("DeletePlaylistPreset", "ToolbarPreset", "DeleteSelectedPresets", view),
+            # The tags list's edit mode and its button's text.
+            ("MouseDownVoid", "Browser Tags Edit Button", "ToggleEditMode", "Tags List"),
+            ("SetEditButtonText", "Tags List", "SetText", "Browser Tags Edit Button"),
+        }
+        # The live view's texts in labels of the panel, its steps on buttons of the panel.
+        for signal in ("song-name-changed", "preset-name-changed", "preset-comments-changed"):
+            label = [c[3] for c in connects if c[:3] == (signal, live, "SetText")]
+            self.assertEqual(len(label), 1, signal)
+            self.assertIn(by_title[label[0]], list(panel), signal)
+        for slot in ("previous-song", "next-song", "previous-preset", "next-preset"):
+            button = [c[1] for c in connects if c[0] == "MouseDownVoid" and c[2:] == (slot, live)]
+            self.assertEqual(len(button), 1, slot)
+            self.assertEqual(by_title[button[0]].tag, "button", slot)
+            self.assertIn(by_title[button[0]], list(panel), slot)
+        self.assertLessEqual(wanted, connects)
+        edit = by_title["Browser Tags Edit Button"]
+        self.assertEqual((edit.tag, edit.get("text")), ("button", "Edit"))
+        self.assertIn(edit, list(by_title["Browser User Presets"]))
+        # The panel's buttons and labels stand clear of each other.
+        boxes = [(c.get("title"), [float(c.get(a)) for a in ("x", "y", "w", "h")]) for c in panel]
+        for i, (a, (ax, ay, aw, ah)) in enumerate(boxes):
+            for b, (bx, by, bw, bh) in boxes[i + 1:]:
+                self.assertFalse(ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah,
+                                 (a, b))
+
 
 if __name__ == "__main__":
     unittest.main()

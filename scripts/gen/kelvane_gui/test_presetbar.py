@@ -195,19 +195,19 @@ class PresetBarTest(unittest.TestCase):
         self.assertLessEqual(float(item.get("w")), float(column.get("w")))
         bx, by, bw, bh = self.box("Preset Bar Toolbar Browser")
         self.assertTrue(bx >= 0 and by >= 0 and bx + bw <= w and by + bh <= h)
-        # Opening the pop-up shows the browser built anew; the browser hiding itself (a preset
+        # Opening the pop-up shows the browser, which builds its tree as it opens: asking it to
+        # build again would build every opening twice. The browser hiding itself (a preset
         # chosen, Escape) closes the pop-up.
         connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
                     for c in self.popups.iter("connect")]
         for connect in (("OpenFinished", "PresetToolbarPopup Container", "OpenComponentVoid",
                          "Preset Bar Toolbar Browser"),
-                        ("OpenFinished", "PresetToolbarPopup Container", "RefreshData",
-                         "Preset Bar Toolbar Browser"),
                         ("SwitchToNotVisible", "Preset Bar Toolbar Browser", "CloseComponentVoid",
                          "PresetToolbarPopup Container")):
             self.assertIn(connect, connects)
         shown = [c for c in connects if c[0] == "OpenFinished"]
-        self.assertEqual([c[2] for c in shown], ["OpenComponentVoid", "RefreshData"])
+        self.assertEqual([c[2] for c in shown], ["OpenComponentVoid"])
+        self.assertFalse([c for c in connects if c[2] == "RefreshData"])
 
     def test_the_learn_switch_drives_the_midi_learn_parameter(self):
         learn = self.by_title["Preset Bar MIDI Learn"]

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/IPresetController.h"
 #include "wrapperlib/src/Presets/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -235,7 +236,11 @@ bool PresetManager::GetMidiAssignFlag() const
 
 void PresetManager::ExportNKSPerformanceFile()
 {
-    if (mController)
+    // The controller core writes the NKS pages to the Desktop and shows them; another controller
+    // answers for itself.
+    if (auto* core = dynamic_cast<BaseController*>(mController))
+        core->ShowNKSPages();
+    else if (mController)
         mController->ExportNKSPerformanceFile();
 }
 

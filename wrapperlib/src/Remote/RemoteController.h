@@ -36,8 +36,9 @@ namespace Talvesk::WrapperLib
 class RemoteController : public JuceTalveskLib::DeclarativeUI::Signals
 {
 public:
-    // The console's one signal, the "signal" command's source.
-    static constexpr const char* kSendSignalName = "__Internal_PreActionvoid";
+    // The console's one signal, the "signal" command's source: named as a tutorial step's
+    // argument-less pre-signal, so that the slots answering those answer it too.
+    static const std::string& SendSignalName();
 
     // The tokens of one command line; token 0 is the command name as typed.
     class Tokens : public std::vector<std::string>

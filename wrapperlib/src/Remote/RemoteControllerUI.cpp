@@ -11,6 +11,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
@@ -198,9 +199,15 @@ std::string RemoteController::CmdSignal(const Tokens& inTokens)
     return SendSignal(inTokens[1], inTokens[2]);
 }
 
+const std::string& RemoteController::SendSignalName()
+{
+    static const std::string name = std::string(TutorialVocabulary::kPreActionSlotPrefix) + "void";
+    return name;
+}
+
 bool RemoteController::CreateSignal(const std::string& inName)
 {
-    return CreateNamedSignal(inName, kSendSignalName, mSendSignal) || Signals::CreateSignal(inName);
+    return CreateNamedSignal(inName, SendSignalName(), mSendSignal) || Signals::CreateSignal(inName);
 }
 
 std::string RemoteController::SendSignal(const std::string& inSlot, const std::string& inReceiver)
@@ -221,14 +228,14 @@ std::string RemoteController::SendSignal(const std::string& inSlot, const std::s
     if (!target)
         return fallback;
     JuceTalveskLib::DeclarativeUI::SignalConnector connector(*this, *target);
-    if (!connector.Connect(kSendSignalName, inSlot))
+    if (!connector.Connect(SendSignalName(), inSlot))
     {
-        TLOG_AT("gui", eLogError, "RemoteController - Couldn't connect signal " << kSendSignalName);
+        TLOG_AT("gui", eLogError, "RemoteController - Couldn't connect signal " << SendSignalName());
         TLOG_AT("gui", eLogError, "RemoteController - Couldn't send signal to : " << inReceiver);
         return "Error";
     }
     (*mSendSignal)();
-    connector.Disconnect(kSendSignalName, inSlot);
+    connector.Disconnect(SendSignalName(), inSlot);
     return inSlot + inReceiver;
 }
 

@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include "jucetalvesklib/src/Utils/Accessibility.h"
+#include "wrapperlib/src/Midi/ControllerPortNames.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 
@@ -236,16 +237,11 @@ bool BaseController::HostAdapters::MidiControllerRow(uint32_t inParamId, const P
     if (inChangeSource == ChangeSource::kHostAutomation && config.mReadOnly && !config.mModified)
         mMidi.SelectMidiConfigForController(name);
 
-    // The standalone application opens the controller's ports (the explicit device names,
-    // else the definition's first names).
+    // The standalone application opens the controller's ports, as it does when it attaches.
     StandaloneHostLink* link = mController.GetStandaloneLink();
     if (link != nullptr && definition != nullptr && inChangeSource != ChangeSource::kHostAutomation)
     {
-        std::string outputName = mOutputMidi->GetSelectedDeviceName();
-        if (outputName.empty() && !definition->mOutputNames.empty())
-            outputName = definition->mOutputNames.front();
-        const std::string inputName =
-            definition->mInputNames.empty() ? std::string() : definition->mInputNames.front();
+        const auto [outputName, inputName] = ControllerPortNames(*mOutputMidi);
         if (!outputName.empty())
             link->OpenMidiInput(outputName);
         if (!inputName.empty() && inputName != outputName)

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/BaseControllerStandalone.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Midi/ControllerPortNames.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -35,11 +36,7 @@ public:
     std::pair<std::string, std::string> GetControllerPortNames() override
     {
         const OutputMidiManager* output = mController.GetOutputMidiManager();
-        if (!output || output->GetCurrentControllerName().empty())
-            return {};
-        const OutputMidiController& current = output->GetCurrentController();
-        return {current.mOutputNames.empty() ? std::string() : current.mOutputNames.front(),
-                current.mInputNames.empty() ? std::string() : current.mInputNames.front()};
+        return output ? ControllerPortNames(*output) : std::pair<std::string, std::string>{};
     }
     bool SelectControllerForDevice(const std::string& inDevice) override
     {

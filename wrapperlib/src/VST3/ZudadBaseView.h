@@ -3,8 +3,10 @@
 // as a child of the host's X window, keeps its size in step with the root component, watches
 // whether the host window is shown, and gives the frame's run loop to the message thread while
 // it is open (see ControllerMessageThread: the host's UI thread then runs the editor). Keys
-// reach the embedded window directly; the view only answers the host's onKeyDown for a key the
-// editor already used.
+// reach the embedded window directly. The host's onKeyDown answers true for a key the editor
+// already used, and delivers the keys a host offers there to a text field being typed into
+// (HostKeys); onKeyUp answers true while such a field is typed into, so that the release stays
+// the field's too.
 //
 // The root decides the size: it is laid out only at the sizes of its GUI size choice. A size
 // from the host side (onSize, or a host whose embedding resizes our window, as XEmbed sockets

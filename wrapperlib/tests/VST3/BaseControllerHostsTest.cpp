@@ -1,5 +1,5 @@
 // The controller core's host-facing services: the refused sample rate, the process context it
-// asks for, and the mapping manager's start.
+// asks for, the mapping manager's start, and the NKS pages the preset manager's export shows.
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
 #include <gtest/gtest.h>
@@ -242,5 +242,34 @@ TEST(BaseControllerHostsTest, AStatePresetIsAppliedAsTheHostsStateWouldBe)
     EXPECT_NEAR(controller.getParamNormalized(rig.Id("Cutoff")), 0.65, 1e-6);
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
     EXPECT_EQ(controller.GetPresetManagerObject()->GetCurrentPreset().mId.mName, "Snapshot");
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+// Counts the NKS pages it is asked to show instead of writing them to the Desktop.
+class NksPagesController : public BaseController
+{
+public:
+    NksPagesController() : BaseController(::Talvesk::Test::TestProductIdentity()) {}
+    void ShowNKSPages() override { ++mShown; }
+    int mShown = 0;
+};
+} // namespace
+
+// The editor's developer entry asks the preset manager: the controller core shows its pages.
+TEST(BaseControllerHostsTest, ThePresetManagersNksExportShowsTheControllersNksPages)
+{
+    BaseControllerTestRig rig;
+    auto* counting = new NksPagesController();
+    rig.mMakeController = [counting] { return counting; };
+    BaseController& controller = rig.Initialize();
+    ASSERT_EQ(counting->mShown, 0);
+    controller.GetPresetManagerObject()->ExportNKSPerformanceFile();
+    EXPECT_EQ(counting->mShown, 1);
+    controller.GetPresetManagerObject()->ExportNKSPerformanceFile();
+    EXPECT_EQ(counting->mShown, 2);
 }
 } // namespace Talvesk::WrapperLib::Test

@@ -34,6 +34,8 @@ VIEW = "Preset Browser"
 OPEN_BUTTON = "Preset Bar Browser Button"
 # The preset bar's own component: a click on its background is a click beside the browser.
 PRESET_BAR = "Preset Bar"
+# The preset bar's toolbar, whose menus offer a new playlist and delete a playlist's preset.
+TOOLBAR = "ToolbarPreset"
 W, H = 900, 560
 # The layer under the preset bar that holds the panel: it takes no click itself.
 LAYER = TITLE + " Layer"
@@ -78,7 +80,23 @@ PLAYLISTS_MENU = TITLE + " Playlists Menu"
 PLAYLIST_PANEL = TITLE + " Playlist Panel"
 PLAYLIST_VIEW = TITLE + " Playlist"
 PLAYLIST_ZOOMABLE = PLAYLIST_VIEW + " Zoomable"
+# The editor finds its two labels by its own name followed by these.
+PLAYLIST_NAME_LABEL = PLAYLIST_VIEW + " Current Playlist Name"
+PLAYLIST_INFO_LABEL = PLAYLIST_VIEW + " Current Playlist Info"
+PLAYLIST_MENU_BUTTON = PLAYLIST_VIEW + " Menu Button"
+NEW_SONG_BUTTON = PLAYLIST_VIEW + " New Song Button"
 LIVE_PANEL = TITLE + " Playlist Live Panel"
+# What the live view tells of the current playlist: the song whose presets it shows, the current
+# preset and its comment; and its steps, each a button calling the view's slot of that name.
+LIVE_SONG_LABEL = TITLE + " Playlist Live Song"
+LIVE_PRESET_LABEL = TITLE + " Playlist Live Preset"
+LIVE_COMMENT_LABEL = TITLE + " Playlist Live Comment"
+LIVE_TEXTS = (("song-name-changed", LIVE_SONG_LABEL), ("preset-name-changed", LIVE_PRESET_LABEL),
+              ("preset-comments-changed", LIVE_COMMENT_LABEL))
+LIVE_STEPS = (("previous-song", "Previous Song"), ("next-song", "Next Song"),
+              ("previous-preset", "Previous Preset"), ("next-preset", "Next Preset"))
+# The tags list's edit mode: its button's text follows the list ("Edit" or "Done").
+TAGS_EDIT_BUTTON = TITLE + " Tags Edit Button"
 # The live view finds its song viewport, its preset column with the column's viewport and its
 # playlist button by these names.
 LIVE_VIEWPORT = "Playlist Live Viewport"
@@ -161,8 +179,13 @@ def sidebar(x, y, w, h):
     bar = el("smartcomponent", TITLE + " User Presets", predefined_style="screen", x=x, y=y, w=w, h=h)
     inner = w - 16
     tags_h = (h - 24) // 2
+    # Hidden tags are switched back on in edit mode.
+    edit_w = 44
     bar.append(el("label", TITLE + " Tags Caption", predefined_style="caption", text="Tags", x=8,
-                  y=4, w=inner, h=20))
+                  y=4, w=inner - edit_w - 6, h=20))
+    bar.append(el("button", TAGS_EDIT_BUTTON, predefined_style="popup-button", text="Edit",
+                  monostable="1", tooltip="Show or hide tags in the menus", x=w - 8 - edit_w,
+                  y=4, w=edit_w, h=20))
     bar.append(el("tagslistcomponent", TAGS_LIST, x=8, y=28, w=inner, h=tags_h - 28, tag_icon_x=4,
                   switch_color="${ACCENT}", **user_view_style()))
     lists_y = tags_h + 8
@@ -189,16 +212,34 @@ def close_button(title, panel_w, y, text="Close", tooltip="Close"):
 
 
 def playlist_panel(x, y, w, h):
-    """The opened playlist: its editor on the left, its songs and their presets for playing on
-    the right. Each list scrolls inside a viewport that holds it. It stays where it is put: over
-    the browser beside the column of playlists. It has no catcher of clicks beside it (the
-    column of playlists takes them); its button, under the browser's own close button, leads
-    back to the browser's lists."""
+    """The opened playlist: its editor on the left, under the playlist's name and info line with
+    the playlist's menu and the new-song button; its songs and their presets for playing on the
+    right, with the shown song over its presets, the current preset and its comment below them
+    and the steps to the previous or next song or preset. Each list scrolls inside a viewport
+    that holds it. It stays where it is put: over the browser beside the column of playlists. It
+    has no catcher of clicks beside it (the column of playlists takes them); its button, under
+    the browser's own close button, leads back to the browser's lists."""
     panel = el("toplevel", PLAYLIST_PANEL, predefined_style="popup", close_on_escape="1",
                center_on_opening="0", disable_transparent_overlay="1", x=x, y=y, w=w, h=h)
     half = (w - 48) // 2
-    list_h = h - 32
-    editor = viewport(PLAYLIST_ZOOMABLE, PLAYLIST_VIEW, 16, 16, half, list_h)
+    row_h = 24
+    # The editor's head: the name and the buttons on one row, the info line under them.
+    menu_w, song_w = 72, 88
+    name_w = half - menu_w - song_w - 16
+    panel.append(el("label", PLAYLIST_NAME_LABEL, predefined_style="label", x=16, y=16, w=name_w,
+                    h=row_h))
+    panel.append(el("button", NEW_SONG_BUTTON, predefined_style="popup-button", text="New Song",
+                    monostable="1", tooltip="Add an empty song", x=16 + half - menu_w - 8 - song_w,
+                    y=16, w=song_w, h=row_h))
+    panel.append(el("button", PLAYLIST_MENU_BUTTON, predefined_style="popup-button",
+                    text="Playlist", monostable="1",
+                    tooltip="Rename, save as, export or delete the playlist",
+                    x=16 + half - menu_w, y=16, w=menu_w, h=row_h))
+    panel.append(el("label", PLAYLIST_INFO_LABEL, predefined_style="caption", text_justify="l",
+                    x=16, y=16 + row_h + 4, w=half, h=16))
+    list_y = 16 + row_h + 4 + 16 + 8
+    list_h = h - 16 - list_y
+    editor = viewport(PLAYLIST_ZOOMABLE, PLAYLIST_VIEW, 16, list_y, half, list_h)
     editor.append(el("playlistcomponent", PLAYLIST_VIEW, x=0, y=0, w=half, h=list_h,
                      **user_view_style()))
     panel.append(editor)
@@ -206,18 +247,92 @@ def playlist_panel(x, y, w, h):
     live_w = half - 4
     songs_w = live_w // 2
     panel.append(el("button", LIVE_MENU_BUTTON, predefined_style="popup-button", text="Playlist",
-                    x=live_x, y=16, w=songs_w - 8, h=24))
-    songs = viewport(LIVE_VIEWPORT, LIVE_PANEL, live_x, 48, songs_w - 8, list_h - 32)
-    songs.append(el("liveplaylistpanel", LIVE_PANEL, x=0, y=0, w=songs_w - 8, h=list_h - 32,
+                    x=live_x, y=16, w=songs_w - 8, h=row_h))
+    back_x = w - 16 - CLOSE_W
+    panel.append(el("label", LIVE_SONG_LABEL, predefined_style="label", x=live_x + songs_w, y=16,
+                    w=back_x - 8 - live_x - songs_w, h=row_h))
+    # From the bottom up: the steps, the comment, the current preset.
+    steps_y = h - 16 - row_h
+    comment_h = 32
+    comment_y = steps_y - 8 - comment_h
+    preset_y = comment_y - 4 - row_h
+    columns_y = 16 + row_h + 8
+    columns_h = preset_y - 8 - columns_y
+    songs = viewport(LIVE_VIEWPORT, LIVE_PANEL, live_x, columns_y, songs_w - 8, columns_h)
+    songs.append(el("liveplaylistpanel", LIVE_PANEL, x=0, y=0, w=songs_w - 8, h=columns_h,
                     **live_item_style()))
     panel.append(songs)
-    presets = viewport(LIVE_COLUMN_VIEWPORT, LIVE_COLUMN, live_x + songs_w, 48, live_w - songs_w,
-                       list_h - 32)
+    presets = viewport(LIVE_COLUMN_VIEWPORT, LIVE_COLUMN, live_x + songs_w, columns_y,
+                       live_w - songs_w, columns_h)
     presets.append(el("liveplaylistcomponent", LIVE_COLUMN, x=0, y=0, w=live_w - songs_w,
-                      h=list_h - 32, **live_item_style()))
+                      h=columns_h, **live_item_style()))
     panel.append(presets)
+    panel.append(el("label", LIVE_PRESET_LABEL, predefined_style="label",
+                    fontsize=common.TEXT_SIZES["label"] + 3, x=live_x, y=preset_y, w=live_w,
+                    h=row_h))
+    panel.append(el("label", LIVE_COMMENT_LABEL, predefined_style="caption", text_justify="l",
+                    text_multiline="1", x=live_x, y=comment_y, w=live_w, h=comment_h))
+    step_w = (live_w - 8 * (len(LIVE_STEPS) - 1)) // len(LIVE_STEPS)
+    for k, (slot, text) in enumerate(LIVE_STEPS):
+        panel.append(el("button", live_step_button(slot), predefined_style="popup-button",
+                        text=text, monostable="1", x=live_x + k * (step_w + 8), y=steps_y,
+                        w=step_w, h=row_h))
     panel.append(close_button(PLAYLIST_BACK_BUTTON, w, 16, "Back", "Back to the presets"))
     return panel
+
+
+def live_step_button(slot):
+    """The title of the live view's button that calls its slot of that name."""
+    return "%s %s Button" % (LIVE_PANEL, slot.replace("-", " ").title())
+
+
+def user_preset_actions(section):
+    """What the tags list, the playlists menu, the new-playlist button and the playlist's views
+    do for each other and for the preset bar's toolbar."""
+    connect = section.action
+    # A playlist opened from the menu shows in the playlist panel; closed (its "Back" button,
+    # Escape, the browser closing), the menu no longer shows it as open, so that choosing it
+    # again opens it again.
+    connect(el("connect", signal="OpenPlaylistsView", src=PLAYLISTS_MENU,
+               slot="OpenComponentVoid", dest=PLAYLIST_PANEL))
+    connect(el("connect", signal="MouseDownVoid", src=PLAYLIST_BACK_BUTTON,
+               slot="CloseComponentVoid", dest=PLAYLIST_PANEL))
+    connect(el("connect", signal="SwitchToNotVisible", src=PLAYLIST_PANEL, slot="ExitPlaylists",
+               dest=PLAYLISTS_MENU))
+    # Opened again, the browser shows its lists, not the playlist of last time.
+    connect(el("connect", signal="SwitchToNotVisible", src=PANEL, slot="CloseComponentVoid",
+               dest=PLAYLIST_PANEL))
+    # The playlist's menu: rename, export and delete are the playlists menu's prompts for the
+    # current playlist; a deleted playlist closes its panel.
+    connect(el("connect", signal="MouseDownVoid", src=PLAYLIST_MENU_BUTTON,
+               slot="PlaylistMenuClicked", dest=PLAYLIST_VIEW))
+    for signal, slot in (("RenamePlaylist", "RenameCurrentPlaylist"),
+                         ("ExportPlaylist", "ExportCurrentPlaylist"),
+                         ("DeletePlaylist", "DeleteCurrentPlaylist")):
+        connect(el("connect", signal=signal, src=PLAYLIST_VIEW, slot=slot, dest=PLAYLISTS_MENU))
+    connect(el("connect", signal="OpenAllSoundsView", src=PLAYLISTS_MENU,
+               slot="CloseComponentVoid", dest=PLAYLIST_PANEL))
+    connect(el("connect", signal="MouseDownVoid", src=NEW_SONG_BUTTON, slot="CreateNewSong",
+               dest=PLAYLIST_VIEW))
+    # "+ New Playlist" of the toolbar's and the result list's menus makes a playlist of the
+    # current preset or of the selected rows; the toolbar deletes a playlist's preset from its
+    # playlist.
+    for source in (TOOLBAR, "PRL Body"):
+        connect(el("connect", signal="CreateNewPlaylist", src=source,
+                   slot="NewPlaylistFromToolbar", dest=NEW_PLAYLIST))
+    connect(el("connect", signal="DeletePlaylistPreset", src=TOOLBAR,
+               slot="DeleteSelectedPresets", dest=PLAYLIST_VIEW))
+    # The live view's texts and steps.
+    for signal, label in LIVE_TEXTS:
+        connect(el("connect", signal=signal, src=LIVE_PANEL, slot="SetText", dest=label))
+    for slot, _ in LIVE_STEPS:
+        connect(el("connect", signal="MouseDownVoid", src=live_step_button(slot), slot=slot,
+                   dest=LIVE_PANEL))
+    # The tags list's edit mode, where hidden tags are switched back on.
+    connect(el("connect", signal="MouseDownVoid", src=TAGS_EDIT_BUTTON, slot="ToggleEditMode",
+               dest=TAGS_LIST))
+    connect(el("connect", signal="SetEditButtonText", src=TAGS_LIST, slot="SetText",
+               dest=TAGS_EDIT_BUTTON))
 
 
 def list_style():
@@ -395,12 +510,5 @@ def build(params):
         # stays in view to open another playlist.
         left = SIDEBAR_W + 24
         panel.append(playlist_panel(left, STRIP_H, w - left, H))
-        # A playlist opened from the menu shows in the playlist panel.
-        section.action(el("connect", signal="OpenPlaylistsView", src=PLAYLISTS_MENU,
-                          slot="OpenComponentVoid", dest=PLAYLIST_PANEL))
-        section.action(el("connect", signal="MouseDownVoid", src=PLAYLIST_BACK_BUTTON,
-                          slot="CloseComponentVoid", dest=PLAYLIST_PANEL))
-        # Opened again, the browser shows its lists, not the playlist of last time.
-        section.action(el("connect", signal="SwitchToNotVisible", src=PANEL,
-                          slot="CloseComponentVoid", dest=PLAYLIST_PANEL))
+        user_preset_actions(section)
     return section

@@ -185,8 +185,9 @@ def preset_toolbar(section):
 def toolbar_browser(section):
     """The pop-up under the toolbar that its preset button opens: the toolbar browser over the
     current instrument's presets, one column per level, made from the declared column and row.
-    Opening the pop-up shows the browser built anew for the current preset; the browser hides
-    itself once a preset is chosen (or on Escape), which closes the pop-up."""
+    Opening the pop-up shows the browser, which builds its tree anew for the current preset as it
+    opens; the browser hides itself once a preset is chosen (or on Escape), which closes the
+    pop-up."""
     columns_w = 2 * BROWSER_COLUMN_W
     w, h = columns_w + 2 * BROWSER_MARGIN, BROWSER_COLUMN_H + 2 * BROWSER_MARGIN
     popup = section.popup(el("toplevel", TOOLBAR_POPUP, predefined_style="popup",
@@ -210,8 +211,6 @@ def toolbar_browser(section):
                       w=BROWSER_COLUMN_W, h=1))
     section.action(el("connect", signal="OpenFinished", src=TOOLBAR_POPUP,
                       slot="OpenComponentVoid", dest=TOOLBAR_BROWSER))
-    section.action(el("connect", signal="OpenFinished", src=TOOLBAR_POPUP, slot="RefreshData",
-                      dest=TOOLBAR_BROWSER))
     section.action(el("connect", signal="SwitchToNotVisible", src=TOOLBAR_BROWSER,
                       slot="CloseComponentVoid", dest=TOOLBAR_POPUP))
     return popup

@@ -1,15 +1,27 @@
 #include "wrapperlib/src/Remote/IPC/IPCMessage.h"
 
+#include "basictools/text/PipeMessageKeys.h"
+
 namespace Talvesk::IPC
 {
 namespace
 {
+namespace Keys = ::Talvesk::PipeMessageKeys;
+
 constexpr size_t kPrefixBytes = 4;
+
+// "key:" at the end of ioText, on a line of its own unless it is the first.
+void AppendKey(std::string& ioText, std::string_view inKey)
+{
+    if (!ioText.empty())
+        ioText.push_back('\n');
+    ioText.append(inKey).push_back(Keys::kKeySeparator);
+}
 
 // The text up to the next colon, the position moved past it; nothing without a colon.
 std::optional<std::string_view> ReadKey(std::string_view inBuffer, size_t& ioPosition)
 {
-    const size_t colon = inBuffer.find(':', ioPosition);
+    const size_t colon = inBuffer.find(Keys::kKeySeparator, ioPosition);
     if (colon == std::string_view::npos)
         return std::nullopt;
     const std::string_view key = inBuffer.substr(ioPosition, colon - ioPosition);
@@ -23,8 +35,12 @@ std::string BuildClientMessage(std::string_view inSource, bool inReplyWanted,
 {
     std::string text;
     text.reserve(inSource.size() + inText.size() + 26);
-    text.append("source:").append(inSource).append("\nreply:");
-    text.append(inReplyWanted ? "1" : "0").append("\nmessage:").append(inText);
+    AppendKey(text, Keys::kSourceKey);
+    text.append(inSource);
+    AppendKey(text, Keys::kReplyKey);
+    text.append(inReplyWanted ? Keys::kReplyRequested : Keys::kReplyNotRequested);
+    AppendKey(text, Keys::kMessageKey);
+    text.append(inText);
     return text;
 }
 
@@ -33,7 +49,9 @@ std::string BuildServerMessage(std::string_view inSource, bool inNotification,
 {
     std::string text;
     text.reserve(inSource.size() + inText.size() + 17);
-    text.append("source:").append(inSource).append(inNotification ? "\nnotif:" : "\nmessage:");
+    AppendKey(text, Keys::kSourceKey);
+    text.append(inSource);
+    AppendKey(text, inNotification ? Keys::kNotificationKey : Keys::kMessageKey);
     text.append(inText);
     return text;
 }
@@ -47,31 +65,33 @@ bool ParseMessageHeader(std::string_view inBuffer, std::string& outSender, bool&
     if (firstEnd == std::string_view::npos)
         return false;
     const std::string_view first = inBuffer.substr(0, firstEnd);
-    if (first.size() < 7 || first.substr(0, 6) != "source")
+    // The character after the key is the separator; it is not compared.
+    if (first.size() <= Keys::kSourceKey.size() ||
+        first.substr(0, Keys::kSourceKey.size()) != Keys::kSourceKey)
         return false;
     size_t position = firstEnd + 1;
     auto key = ReadKey(inBuffer, position);
     if (!key)
         return false;
-    if (*key == "reply")
+    if (*key == Keys::kReplyKey)
     {
         const size_t lineEnd = inBuffer.find('\n', position);
         if (lineEnd == std::string_view::npos)
             return false;
         const std::string_view value = inBuffer.substr(position, lineEnd - position);
-        if (value != "1" && value != "0")
+        if (value != Keys::kReplyRequested && value != Keys::kReplyNotRequested)
             return false;
-        outReplyWanted = value == "1";
+        outReplyWanted = value == Keys::kReplyRequested;
         position = lineEnd + 1;
         key = ReadKey(inBuffer, position);
         if (!key)
             return false;
     }
-    if (*key == "notif")
+    if (*key == Keys::kNotificationKey)
         outNotification = true;
-    else if (*key != "message")
+    else if (*key != Keys::kMessageKey)
         return false;
-    outSender.assign(first.substr(7));
+    outSender.assign(first.substr(Keys::kSourceKey.size() + 1));
     outBodyStart = position;
     return true;
 }
