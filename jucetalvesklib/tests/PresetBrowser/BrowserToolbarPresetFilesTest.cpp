@@ -138,6 +138,26 @@ protected:
     }
     fs::path Root() const { return mFolder.Path() / "Presets"; }
 
+    // The toolbar's developer marker folder, made.
+    fs::path MarkerFolder(BrowserToolbarPreset& ioToolbar)
+    {
+        const fs::path maker = mFolder.Path() / "Talvesk";
+        fs::create_directories(maker);
+        ioToolbar.SetDeveloperMarkerFolder(maker.string());
+        return maker;
+    }
+    // A developer entry shows only while its marker is a regular file: none without it, none for
+    // a folder in its place. Leaves the marker a file.
+    static void ExpectEntryOnlyWithMarkerFile(BrowserToolbarPreset& ioToolbar,
+                                              const fs::path& inMarker, const std::string& inEntry)
+    {
+        EXPECT_EQ(ioToolbar.BuildSettingsMenu().FindByText(inEntry), nullptr);
+        fs::create_directories(inMarker);
+        EXPECT_EQ(ioToolbar.BuildSettingsMenu().FindByText(inEntry), nullptr);
+        fs::remove(inMarker);
+        std::ofstream(inMarker) << "";
+    }
+
     BrowserToolbarPreset& Make()
     {
         mToolbar = std::make_unique<BrowserToolbarPreset>("Toolbar", mManager, false, 0, 0, mClock);
@@ -311,18 +331,11 @@ TEST_F(BrowserToolbarPresetFilesTest, TheTutorialEditorEntryNeedsItsMarkerAndThe
 {
     const std::string entry = "Open Tuto Editor Window ";
     BrowserToolbarPreset& toolbar = Make();
-    const fs::path maker = mFolder.Path() / "Talvesk";
-    fs::create_directories(maker);
-    toolbar.SetDeveloperMarkerFolder(maker.string());
+    const fs::path maker = MarkerFolder(toolbar);
     UI::UIBuilderRig rig(0, &mManager);
     toolbar.SetBuilder(rig.mBuilder.get());
 
-    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
-    // A folder in the marker's place is no marker.
-    fs::create_directories(maker / "tutoeditormode.txt");
-    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
-    fs::remove(maker / "tutoeditormode.txt");
-    std::ofstream(maker / "tutoeditormode.txt") << "";
+    ExpectEntryOnlyWithMarkerFile(toolbar, maker / "tutoeditormode.txt", entry);
     const ToolbarMenu menu = toolbar.BuildSettingsMenu();
     const MenuItem* item = menu.FindByText(entry);
     ASSERT_NE(item, nullptr);
@@ -349,18 +362,12 @@ TEST_F(BrowserToolbarPresetFilesTest, TheDebugWindowEntryNeedsItsMarkerAndOpensT
 {
     const std::string entry = "Open Debug Window ";
     BrowserToolbarPreset& toolbar = Make();
-    const fs::path maker = mFolder.Path() / "Talvesk";
-    fs::create_directories(maker);
-    toolbar.SetDeveloperMarkerFolder(maker.string());
+    const fs::path maker = MarkerFolder(toolbar);
     UI::UIBuilderRig rig(0, &mManager);
     ViewBuilder builder(rig.mGenerator, rig.mMidi, &rig.mRoot, 0, &mManager);
     toolbar.SetBuilder(&builder);
 
-    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
-    fs::create_directories(maker / "debugmode.txt");
-    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
-    fs::remove(maker / "debugmode.txt");
-    std::ofstream(maker / "debugmode.txt") << "";
+    ExpectEntryOnlyWithMarkerFile(toolbar, maker / "debugmode.txt", entry);
     const ToolbarMenu menu = toolbar.BuildSettingsMenu();
     const MenuItem* item = menu.FindByText(entry);
     ASSERT_NE(item, nullptr);
@@ -383,17 +390,11 @@ TEST_F(BrowserToolbarPresetFilesTest, TheNksViewerEntryNeedsItsMarkerAndAsksForT
 {
     const std::string entry = "NKS2 Viewer ";
     BrowserToolbarPreset& toolbar = Make();
-    const fs::path maker = mFolder.Path() / "Talvesk";
-    fs::create_directories(maker);
-    toolbar.SetDeveloperMarkerFolder(maker.string());
+    const fs::path maker = MarkerFolder(toolbar);
     UI::UIBuilderRig rig(0, &mManager);
     toolbar.SetBuilder(rig.mBuilder.get());
 
-    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
-    fs::create_directories(maker / "nks2mode.txt");
-    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
-    fs::remove(maker / "nks2mode.txt");
-    std::ofstream(maker / "nks2mode.txt") << "";
+    ExpectEntryOnlyWithMarkerFile(toolbar, maker / "nks2mode.txt", entry);
     const ToolbarMenu menu = toolbar.BuildSettingsMenu();
     const MenuItem* item = menu.FindByText(entry);
     ASSERT_NE(item, nullptr);
