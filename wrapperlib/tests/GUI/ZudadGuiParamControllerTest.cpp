@@ -777,6 +777,9 @@ private:
 
 TEST_F(ZudadGuiParamAssignmentTest, MarksAreDrawnAgainOnlyWhenWhatTheyShowChanges)
 {
+    // A shown component builds the toolkit's desktop and window-system connection: they go with
+    // the toolkit at the end, not left to a later test without their event callbacks.
+    const juce::ScopedJuceInitialiser_GUI juce;
     juce::Component widget;
     widget.setVisible(true);
     int repaints = 0;
