@@ -404,7 +404,20 @@ int ReadUnsignedCallback(void* inContext, int inColumns, char** inValues, char**
 {
     if (inColumns == 1 && inValues[0] != nullptr)
     {
-        const unsigned long long value = std::stoull(inValues[0]);
+        // The messages of a 32-bit stoul, whatever the standard library says.
+        unsigned long long value = 0;
+        try
+        {
+            value = std::stoull(inValues[0]);
+        }
+        catch (const std::invalid_argument&)
+        {
+            throw std::invalid_argument("invalid stoul argument");
+        }
+        catch (const std::out_of_range&)
+        {
+            throw std::out_of_range("stoul argument out of range");
+        }
         if (value > UINT32_MAX)
             throw std::out_of_range("stoul argument out of range");
         *static_cast<uint64_t*>(inContext) = value;

@@ -278,6 +278,34 @@ TEST(Database, AThrowingRowCallbackStopsTheStatementWithResultOne)
     EXPECT_EQ(number, 4294967295u);
 }
 
+TEST(Database, ReadUnsignedCallbackRefusesWithTheStoulMessages)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "invalid stoul argument"},
+        {"", "invalid stoul argument"},
+        {"4294967296", "stoul argument out of range"},
+        {"99999999999999999999999", "stoul argument out of range"}};
+    for (const auto& [text, message] : cases)
+    {
+        uint64_t number = 7;
+        char* values[] = {const_cast<char*>(text)};
+        try
+        {
+            ReadUnsignedCallback(&number, 1, values, nullptr);
+            ADD_FAILURE() << text << " was read";
+        }
+        catch (const std::exception& inError)
+        {
+            EXPECT_STREQ(inError.what(), message) << text;
+        }
+        EXPECT_EQ(number, 7u) << text;
+    }
+    uint64_t number = 0;
+    char* values[] = {const_cast<char*>("42")};
+    EXPECT_EQ(ReadUnsignedCallback(&number, 1, values, nullptr), 0);
+    EXPECT_EQ(number, 42u);
+}
+
 TEST(Database, RowCallbacksReadWhatTheirRulesSay)
 {
     ::Talvesk::Test::TempDir folder("kv-db");
