@@ -645,6 +645,14 @@ private:
     struct PendingPreset;
     struct CollectedNames;
 
+    // The statement behind GetPresets (inByInstrument: its own log tag and visibility test) and
+    // GetPresetsByTypesAndPacks.
+    std::vector<PresetDataId>
+    QueryPresetIds(int32_t inModeFilter, const std::string& inBank, int32_t inBankKind,
+                   const std::string& inType, int32_t inInstrument, const std::string& inSubtype,
+                   const std::vector<std::string>& inCharacteristics, bool inUseModelInstruments,
+                   bool inByInstrument);
+
     void OpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
     // The model from inOpen; why the file cannot be used at all (empty when it can, or when it
     // could not be opened for another reason, which mDatabaseError then holds).

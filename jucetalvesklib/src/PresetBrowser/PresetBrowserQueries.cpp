@@ -39,13 +39,23 @@ std::vector<std::string> CollectNames(Database& ioDatabase, const SqlStatement& 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int32_t inModeFilter,
                                                               int32_t inInstrument)
 {
-    return GetPresetsByTypesAndPacks(inModeFilter, {}, kAnyMode, {}, inInstrument, {}, {}, true);
+    return QueryPresetIds(inModeFilter, {}, kAnyMode, {}, inInstrument, {}, {}, true, true);
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     int32_t inModeFilter, const std::string& inBank, int32_t inBankKind, const std::string& inType,
     int32_t inInstrument, const std::string& inSubtype,
     const std::vector<std::string>& inCharacteristics, bool inUseModelInstruments)
+{
+    return QueryPresetIds(inModeFilter, inBank, inBankKind, inType, inInstrument, inSubtype,
+                          inCharacteristics, inUseModelInstruments, false);
+}
+
+std::vector<PresetDataId> PresetBrowserController::QueryPresetIds(
+    int32_t inModeFilter, const std::string& inBank, int32_t inBankKind, const std::string& inType,
+    int32_t inInstrument, const std::string& inSubtype,
+    const std::vector<std::string>& inCharacteristics, bool inUseModelInstruments,
+    bool inByInstrument)
 {
     std::string prefix;
     std::string instrument;
@@ -83,7 +93,8 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     if (HasCurrentVariation())
         AppendCondition(conditions, " pi.instrument_variation_key_id = " +
                                         std::to_string(mCurrentVariationKey));
-    AppendCondition(conditions, " pi.hide_in_browser=0 ");
+    AppendCondition(conditions,
+                    inByInstrument ? " (pi.hide_in_browser = 0) " : " pi.hide_in_browser=0 ");
     AppendCondition(conditions, instrument);
 
     SqlStatement body;
@@ -125,7 +136,8 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
     SqlStatement select(prefix);
     select << PresetQueryFragments::kPresetRowColumnsQuery;
     select.Append(body) << orderBy;
-    TLOG(kDatabaseLogCategory, eLogDebug, "[GetPresetsByTypesAndPacks] " << select.Text());
+    TLOG(kDatabaseLogCategory, eLogDebug,
+         (inByInstrument ? "[GetPresets] " : "[GetPresetsByTypesAndPacks] ") << select.Text());
     database.execute(select, &CollectPresetIds, &ids);
     return ids;
 }

@@ -10,6 +10,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserTest
 {
@@ -375,6 +376,26 @@ TEST_F(PresetBrowserQueryTest, TheModelsInstrumentsDecideWhichPresetsAreBrowsed)
     std::sort(multi.begin(), multi.end());
     EXPECT_FALSE(multi.empty());
     EXPECT_EQ(ResultPaths(), multi);
+}
+// Each listing logs its statement under its own name; the instrument-wide one tests only
+// visibility when any mode and any instrument are asked for.
+TEST_F(PresetBrowserQueryTest, ThePresetListingsLogTheirStatementsUnderTheirOwnNames)
+{
+    Controller& browser = *mController;
+    ::Talvesk::Test::LogCapture log("database debug\n");
+    EXPECT_FALSE(browser.GetPresets(2, 105).empty());
+    const std::vector<std::string> all = log.Matching("[GetPresets] ");
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all.front().find(" (pi.hide_in_browser = 0) "), std::string::npos);
+    EXPECT_EQ(all.front().find("pi.mode ="), std::string::npos);
+    EXPECT_EQ(all.front().find("pi.instrument_key ="), std::string::npos);
+    EXPECT_TRUE(log.Matching("[GetPresetsByTypesAndPacks] ").empty());
+
+    EXPECT_FALSE(browser.GetPresetsByTypesAndPacks(2, "", 2, "", 105, "", {}, true).empty());
+    const std::vector<std::string> banks = log.Matching("[GetPresetsByTypesAndPacks] ");
+    ASSERT_EQ(banks.size(), 1u);
+    EXPECT_NE(banks.front().find(" pi.hide_in_browser=0 "), std::string::npos);
+    EXPECT_EQ(log.Matching("[GetPresets] ").size(), 1u);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::BrowserTest
