@@ -80,11 +80,11 @@ private:
             if (static_cast<int64_t>(mBytes.getSize()) + got >
                 StreamingPreviewPlayer::kMaxBodyBytes)
             {
+                mBody.reset();
+                mFailed.store(true, std::memory_order_release);
                 TLOG(kWebLog, eLogError,
                      "Audio stream from url " << mUrl << " is larger than "
                                               << StreamingPreviewPlayer::kMaxBodyBytes << " bytes");
-                mBody.reset();
-                mFailed.store(true, std::memory_order_release);
                 return 200;
             }
             mBytes.append(chunk, static_cast<size_t>(got));
@@ -102,9 +102,10 @@ private:
         std::unique_ptr<juce::AudioFormatReader> reader(mFormat.createReaderFor(memory, true));
         if (!reader || reader->sampleRate <= 0.0 || reader->numChannels == 0)
         {
+            // The failure is seen by the audio side before anyone reads of it.
+            mFailed.store(true, std::memory_order_release);
             TLOG(kWebLog, eLogError,
                  "Cannot read audio stream from url " << mUrl << " | Error code: " << mStatus);
-            mFailed.store(true, std::memory_order_release);
             return;
         }
         const double fileRate = reader->sampleRate;
@@ -222,8 +223,8 @@ void StreamingPreviewPlayer::SetPlaying(bool inPlay)
     const juce::String address(juce::CharPointer_UTF8(mUrl.c_str()));
     if (!address.startsWithIgnoreCase("http://") && !address.startsWithIgnoreCase("https://"))
     {
-        TLOG(kWebLog, eLogError, "Preview address refused (http and https only): " << mUrl);
         mStopRequested.store(true, std::memory_order_release);
+        TLOG(kWebLog, eLogError, "Preview address refused (http and https only): " << mUrl);
         return;
     }
     int status = -1;
@@ -233,15 +234,15 @@ void StreamingPreviewPlayer::SetPlaying(bool inPlay)
             .withStatusCode(&status));
     if (!body)
     {
-        TLOG(kWebLog, eLogError, "Cannot open audio stream from url " << mUrl);
         mStopRequested.store(true, std::memory_order_release);
+        TLOG(kWebLog, eLogError, "Cannot open audio stream from url " << mUrl);
         return;
     }
     if (status < 200 || status >= 300)
     {
+        mStopRequested.store(true, std::memory_order_release);
         TLOG(kWebLog, eLogError,
              "Cannot read audio stream from url " << mUrl << " | Error code: " << status);
-        mStopRequested.store(true, std::memory_order_release);
         return;
     }
     const double rate = mSampleRate > 0.0 ? mSampleRate : kDefaultSampleRate;
