@@ -162,11 +162,13 @@ TEST_F(JuceHostEditorDebugTool, CtrlShiftDOpensBothWindowsTogether)
 TEST_F(JuceHostEditorDebugTool, WithoutTheMarkerShiftDOpensNothing)
 {
     ASSERT_TRUE(OpenEditor());
-    const auto before = mScreen.ShownWindows();
+    // By ids: a window that goes meanwhile is no new one (on a fresh screen the pointer rests
+    // over a control as the editor opens, and its tooltip goes with the click).
+    const auto before = mScreen.ShownWindowIds();
     ShiftDOverTheEditor();
     KvTest::PumpMessages(1500);
     EXPECT_FALSE(mDesktop.ShownNamed(kDebugTitle).has_value());
     EXPECT_FALSE(mDesktop.ShownNamed(kWidgetEditorTitle).has_value());
-    EXPECT_EQ(mScreen.ShownWindows().size(), before.size()) << "a window opened without the marker";
+    EXPECT_FALSE(mScreen.ShowsOneNotIn(before)) << "a window opened without the marker";
 }
 } // namespace
