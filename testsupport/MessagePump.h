@@ -21,6 +21,13 @@ namespace Talvesk::Test
 inline void PumpMessages(int inMilliseconds = 50)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(inMilliseconds);
+    // Without a message manager there is no run loop, and the toolkit's dispatch would spin
+    // forever waiting for one: the time just passes.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    {
+        std::this_thread::sleep_until(end);
+        return;
+    }
     do
     {
         if (!juce::dispatchNextMessageOnSystemQueue(true))

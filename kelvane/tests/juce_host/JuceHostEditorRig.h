@@ -47,8 +47,12 @@ public:
     const std::filesystem::path& Resources() const { return mResources; }
 
     // Opens the editor at the top left and waits until its window shows most of it.
+    // The pointer is parked in the screen's corner first: on a fresh screen it rests in the
+    // middle, over a control whose tooltip would stand in the first pictures and go with the
+    // first click.
     bool Open(ScreenConnection& ioScreen)
     {
+        ioScreen.Move(ioScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4));
         mEditor = OpenEditorAt(*mInstance, {0, 0});
         if (mEditor == nullptr)
             return false;
