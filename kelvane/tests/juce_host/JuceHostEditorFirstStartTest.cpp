@@ -89,7 +89,7 @@ TEST_F(JuceHostEditorFirstStart, TheFirstStartPromptsYesOpensTheTutorialPanel)
     EXPECT_EQ(bands, 2) << "the welcome message does not show as its two lines";
 
     mScreen.ClickThenMoveTo(window.getPosition() + juce::Point<int>(column(124), best.getStart() + best.getLength() / 2),
-                            Parked());
+                            mScreen.Parked());
     KvTest::PumpMessages(1500);
     const juce::Image after = Shot(window, "first-start-prompt-yes.png");
     int still = 0;
@@ -101,7 +101,7 @@ TEST_F(JuceHostEditorFirstStart, TheFirstStartPromptsYesOpensTheTutorialPanel)
     // its Close, which gives the editor back as it stood under it.
     const auto close = mEditor->Titled("tuto_TextBox_Close");
     ASSERT_TRUE(close.has_value());
-    mScreen.ClickThenMoveTo(close->getCentre(), Parked());
+    mScreen.ClickThenMoveTo(close->getCentre(), mScreen.Parked());
     KvTest::PumpMessages(1500);
     const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
     const juce::Rectangle<int> local = *panel - window.getPosition();

@@ -128,7 +128,7 @@ public:
     }
     juce::Rectangle<int> Window() const { return mEditor->getScreenBounds(); }
     // Off the window: no hover, no tooltip.
-    void PointerAway() { mScreen.Move(mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(5, 5)); }
+    void PointerAway() { mScreen.Move(mScreen.Parked()); }
 
     // The window once nothing changes on it any more: alike over a whole second. Two pictures
     // a moment apart are not enough on a loaded machine, where a frame can come later than that.

@@ -52,7 +52,7 @@ public:
     // first click.
     bool Open(ScreenConnection& ioScreen)
     {
-        ioScreen.Move(ioScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4));
+        ioScreen.Move(ioScreen.Parked());
         mEditor = OpenEditorAt(*mInstance, {0, 0});
         if (mEditor == nullptr)
             return false;

@@ -111,7 +111,7 @@ protected:
         }
         const auto before = mScreen.ShownWindows();
         // The pointer leaves at once: no hover highlights an item before the keys.
-        mScreen.ClickThenMoveTo(button->getCentre(), Parked());
+        mScreen.ClickThenMoveTo(button->getCentre(), mScreen.Parked());
         std::optional<juce::Rectangle<int>> menu;
         KvTest::PumpUntil(
             [&]
@@ -205,7 +205,8 @@ TEST_F(JuceHostEditorToolsMenu, TutoEditorModeOpensTheTutorialEditor)
     const int cell = bar / 5;
     // Told by ids: a tooltip that the click sends away would leave the windows' number as it was.
     const auto before = mScreen.ShownWindowIds();
-    mScreen.ClickThenMoveTo(tuto->getPosition() + juce::Point<int>(cell / 2, 15), Parked());
+    mScreen.ClickThenMoveTo(tuto->getPosition() + juce::Point<int>(cell / 2, 15),
+                            mScreen.Parked());
     KvTest::PumpUntil([&] { return mScreen.ShowsOneNotIn(before); }, kHangGuardMs);
     KvTest::PumpMessages(300);
     mScreen.PressKeys({XK_Up, XK_Up, XK_Up, XK_Up, XK_Return});
@@ -253,7 +254,7 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialEditorHearsAClickOnAControl)
     // Menu, then its first item "New".
     // Told by ids: a tooltip that the click sends away would leave the windows' number as it was.
     const auto before = mScreen.ShownWindowIds();
-    mScreen.ClickThenMoveTo(at30(cell / 2), Parked());
+    mScreen.ClickThenMoveTo(at30(cell / 2), mScreen.Parked());
     KvTest::PumpUntil([&] { return mScreen.ShowsOneNotIn(before); }, kHangGuardMs);
     KvTest::PumpMessages(300);
     mScreen.PressKeys({XK_Down, XK_Return});
@@ -343,7 +344,7 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialsEntryOpensTheListWhoseTutorialRunsIt
 
     const juce::Point<int> entry(list->getX() + list->getWidth() / 4,
                                  panel->getY() + bands[2].getStart() + bands[2].getLength() / 2);
-    mScreen.ClickThenMoveTo(entry, Parked());
+    mScreen.ClickThenMoveTo(entry, mScreen.Parked());
     KvTest::PumpMessages(1500);
     const juce::Image step = Shot(window, "tutorial-first-step.png");
     // The overlay dims the resonance knob next to the cutoff knob, which the step points at.
@@ -359,7 +360,7 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialsEntryOpensTheListWhoseTutorialRunsIt
     EXPECT_GT(KvTest::VisiblyDifferingPixels(part(opened, *steps), part(step, *steps)), 10)
         << "the step counter is empty";
 
-    mScreen.ClickThenMoveTo(close->getCentre(), Parked());
+    mScreen.ClickThenMoveTo(close->getCentre(), mScreen.Parked());
     KvTest::PumpMessages(1500);
     const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
     // The tutorial's own places, its panel and the dimmed editor (the resonance knob), then the

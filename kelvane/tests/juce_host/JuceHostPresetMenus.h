@@ -214,12 +214,6 @@ protected:
         return true;
     }
 
-    // The pointer's place while the menus are open: off every window.
-    juce::Point<int> Parked() const
-    {
-        return mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4);
-    }
-
     // Runs the message loop until inDone() holds, as a user's hand that never rests: when
     // nothing has come for a while, the pointer passes over the editor's bottom left corner
     // (far from the menus, which open to the right of the loader) and back. The product
@@ -234,7 +228,7 @@ protected:
                 return false;
             const juce::Rectangle<int> window = mEditor->getScreenBounds();
             mScreen.Move({window.getX() + 2, window.getBottom() - 3});
-            mScreen.Move(Parked());
+            mScreen.Move(mScreen.Parked());
         }
         return true;
     }
@@ -261,7 +255,7 @@ protected:
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
         for (bool opened = false; !opened;)
         {
-            mScreen.ClickThenMoveTo(mLoader.getCentre(), Parked());
+            mScreen.ClickThenMoveTo(mLoader.getCentre(), mScreen.Parked());
             opened = PumpWithHand(anyNew, kMenuOpenGuardMs);
             if (opened)
                 break;

@@ -77,6 +77,11 @@ public:
         return {0, 0, DisplayWidth(mDisplay, DefaultScreen(mDisplay)),
                 DisplayHeight(mDisplay, DefaultScreen(mDisplay))};
     }
+    // Where the pointer rests off every control and menu: the screen's bottom right corner.
+    juce::Point<int> Parked() const
+    {
+        return ScreenBounds().getBottomRight() - juce::Point<int>(4, 4);
+    }
 
     // The screen's pixels in the area (clipped to the screen), as the user sees them: what
     // other clients draw into their windows there, OpenGL content included.

@@ -49,11 +49,6 @@ protected:
         mEditor = std::make_unique<HostedEditor>(inBundle);
         return mEditor->Instance() != nullptr && mEditor->Open(mScreen);
     }
-    // Where the pointer rests after a click: off every window of the editor.
-    juce::Point<int> Parked() const
-    {
-        return mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4);
-    }
     // The settled picture of inWindow (cut to the screen), written to "editor-shots/inFile".
     juce::Image Shot(juce::Rectangle<int> inWindow, const char* inFile)
     {
