@@ -12,6 +12,8 @@ tresult PLUGIN_API CHostFrame::resizeView(IPlugView* inView, ViewRect* inNewSize
     if (inView == nullptr || inNewSize == nullptr)
         return kInvalidArgument;
     mResizes.push_back(*inNewSize);
+    if (mKeepsSize)
+        return kResultFalse;
     mWindow.Resize(inNewSize->getWidth(), inNewSize->getHeight());
     inView->onSize(inNewSize);
     return kResultTrue;

@@ -25,14 +25,17 @@ public:
     {
     }
 
-    // The host's window follows, then the view is told its new size.
+    // The host's window follows, then the view is told its new size; a host that keeps its
+    // size answers kResultFalse and changes nothing.
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* inView,
                                              Steinberg::ViewRect* inNewSize) override;
     const std::vector<Steinberg::ViewRect>& Resizes() const { return mResizes; }
+    void KeepSize(bool inKeep) { mKeepsSize = inKeep; }
 
 private:
     CHostWindow& mWindow;
     std::vector<Steinberg::ViewRect> mResizes;
+    bool mKeepsSize = false;
 };
 
 class CHostEditor

@@ -139,11 +139,17 @@ std::unique_ptr<CHostWindow> CHostWindow::Open(int inX, int inY, int inWidth, in
                                     CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, window->mWindow);
     XSync(display, 0);
+    window->mEmbedding = CRedirectingParent::Take(
+        window->mWindow, CRedirectingParent::Policy::HostSizeOnly, false, outError);
+    if (!window->mEmbedding)
+        return nullptr;
+    window->mEmbedding->Allocate(inWidth, inHeight);
     return window;
 }
 
 CHostWindow::~CHostWindow()
 {
+    mEmbedding.reset();
     if (mDisplay == nullptr)
         return;
     XDestroyWindow(AsDisplay(mDisplay), mWindow);
@@ -157,6 +163,7 @@ void CHostWindow::Resize(int inWidth, int inHeight)
     XResizeWindow(AsDisplay(mDisplay), mWindow, static_cast<unsigned>(inWidth),
                   static_cast<unsigned>(inHeight));
     XSync(AsDisplay(mDisplay), 0);
+    mEmbedding->Allocate(inWidth, inHeight);
 }
 
 bool CHostWindow::ResizeEmbedded(int inWidth, int inHeight)
@@ -168,12 +175,10 @@ bool CHostWindow::ResizeEmbedded(int inWidth, int inHeight)
     unsigned count = 0;
     if (XQueryTree(display, mWindow, &root, &parent, &children, &count) == 0)
         return false;
-    for (unsigned i = 0; i < count; ++i)
-        XResizeWindow(display, children[i], static_cast<unsigned>(inWidth),
-                      static_cast<unsigned>(inHeight));
     if (children != nullptr)
         XFree(children);
-    XSync(display, 0);
+    // Only the redirect's holder sizes the children.
+    mEmbedding->Allocate(inWidth, inHeight);
     return count > 0;
 }
 

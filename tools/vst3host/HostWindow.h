@@ -2,6 +2,10 @@
 // The host's side of a plug-in editor for our test hosts: a top-level X window of the host's own
 // that the editor embeds in, what the screen shows there (OpenGL content included), pictures of
 // it for review, and pointer gestures through the XTEST extension. Needs an X server ($DISPLAY).
+// The window embeds as GTK does (CRedirectingParent): the editor's window takes only the sizes
+// the host gives it.
+#include "tools/vst3host/HostEmbedding.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,10 +45,13 @@ public:
     // The X window id, as a plug-in's editor takes its parent.
     unsigned long Id() const { return mWindow; }
     void* Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
+    // The host's own resize: its window and the windows embedded in it.
     void Resize(int inWidth, int inHeight);
     // Resizes the windows embedded in this one to inWidth x inHeight, as an XEmbed socket sizes
     // its client to the socket's own size; false when none is embedded.
     bool ResizeEmbedded(int inWidth, int inHeight);
+    // How the window answers its children's own requests; what they asked.
+    CRedirectingParent& Embedding() { return *mEmbedding; }
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
 
@@ -62,6 +69,7 @@ private:
 
     void* mDisplay = nullptr;
     unsigned long mWindow = 0;
+    std::unique_ptr<CRedirectingParent> mEmbedding;
     int mX = 0;
     int mY = 0;
     int mWidth = 0;

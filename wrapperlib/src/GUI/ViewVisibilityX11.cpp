@@ -254,6 +254,14 @@ void ViewVisibilityX11::Impl::OnEvent(Display* inDisplay, const XEvent& inEvent)
                         mChildren.end());
         return;
     case MapNotify:
+        // A window just mapped shows nothing until drawn, and its expose may have come before
+        // we watched it (the OpenGL context maps its window from its own connection, maybe
+        // before we read its creation): what it shows is drawn again.
+        QueryViewable(inDisplay);
+        Tell();
+        if (mExposed && mTold)
+            mExposed();
+        return;
     case UnmapNotify:
         QueryViewable(inDisplay);
         break;

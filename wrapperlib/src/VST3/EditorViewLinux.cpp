@@ -97,6 +97,20 @@ bool IsX11HostWindowShown(uintptr_t inWindow)
     return true;
 }
 
+bool GetX11WindowSize(uintptr_t inWindow, int& outWidth, int& outHeight)
+{
+    Display* display = OwnXDisplay();
+    if (inWindow == 0 || display == nullptr)
+        return false;
+    const ScopedIgnoreXErrors ignore(display);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, static_cast<Window>(inWindow), &attributes) == 0)
+        return false;
+    outWidth = attributes.width;
+    outHeight = attributes.height;
+    return true;
+}
+
 uintptr_t GetX11ParentWindow(uintptr_t inWindow)
 {
     Display* display = OwnXDisplay();

@@ -23,6 +23,8 @@ void ShareX11WindowBackground(uintptr_t inWindow);
 // Takes the background away from the window and its children (they keep what they show) and
 // frees the pixmap.
 void ClearX11WindowBackground(uintptr_t inWindow, uintptr_t inPixmap);
+// The size of an X window; false when it is unknown (no server, a window gone).
+bool GetX11WindowSize(uintptr_t inWindow, int& outWidth, int& outHeight);
 // The parent of an X window (0 when unknown), for checking where a window was embedded.
 uintptr_t GetX11ParentWindow(uintptr_t inWindow);
 // The window that has the X server's input focus: 0 when none, or none that is a window (the

@@ -149,6 +149,8 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
     // With the frame's run loop the caller becomes the message thread before the editor is
     // embedded.
     RegisterFrameRunLoop();
+    int askWidth = 0;
+    int askHeight = 0;
     const tresult result = OnMessageThread(
         [&]
         {
@@ -156,6 +158,7 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
             juce::Component& component = mContent->GetViewComponent();
             if (component.isOnDesktop())
                 component.removeFromDesktop();
+            mOffersAnswered.clear();
             // A window the last host squeezed is not where the root's size comes from.
             if (juce::Component* root = mContent->GetRoot())
                 component.setSize(root->getWidth(), root->getHeight());
@@ -177,11 +180,26 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
             // The context's window now lies over the picture.
             if (mPicturePixmap != 0)
                 ShareX11WindowBackground(mPictureWindow);
+            // A host window of another size (one a session kept from the host's generic
+            // controls) is asked to take the editor's, once an opening: its embedding may never
+            // squeeze ours.
+            int parentWidth = 0;
+            int parentHeight = 0;
+            if (juce::Component* root = mContent->GetRoot();
+                root != nullptr && GetX11WindowSize(mParentWindow, parentWidth, parentHeight) &&
+                (parentWidth != root->getWidth() || parentHeight != root->getHeight()))
+            {
+                askWidth = root->getWidth();
+                askHeight = root->getHeight();
+            }
             TLOG("gui", eLogNotice, "Out : ZudadBaseView::attached");
             return kResultOk;
         });
     if (result == kResultOk)
         NoteAttached(true);
+    // On the host's own thread, as its other calls.
+    if (result == kResultOk && askWidth > 0)
+        AskFrameForSize(askWidth, askHeight);
     return result;
 }
 
@@ -261,10 +279,13 @@ tresult PLUGIN_API ZudadBaseView::onSize(Steinberg::ViewRect* inNewSize)
             rect = SizedAt(asked, component.getWidth(), component.getHeight());
             if (taken)
                 return kResultOk;
-            TLOG("gui", eLogWarning,
-                 "onSize " << width << " x " << height << " is not the editor's size: "
-                           << component.getWidth() << " x " << component.getHeight());
-            AskFrameForSize(component.getWidth(), component.getHeight());
+            if (FirstOfferOf(ClampedSide(width), ClampedSide(height)))
+            {
+                TLOG("gui", eLogWarning,
+                     "onSize " << width << " x " << height << " is not the editor's size: "
+                               << component.getWidth() << " x " << component.getHeight());
+                AskFrameForSize(component.getWidth(), component.getHeight());
+            }
             return kResultFalse;
         });
 }
@@ -369,17 +390,40 @@ void ZudadBaseView::componentMovedOrResized(juce::Component& inComponent, bool, 
         ResizeToContent(false);
         return;
     }
-    // A size from the host side, such as a host's embedding resizing our window to its own:
-    // the root keeps the size it was laid out at, and the host is asked to follow.
+    // A size from the host side, such as a host's embedding resizing our window to its own.
+    // The root keeps the size it was laid out at. The first time the host gives a size, the
+    // window goes back to the root's size and the host is asked to follow. An embedding that
+    // decides its child's size itself (GTK's, which intercepts our requests) gives that size
+    // again: the window keeps it and shows what of the root fits, since asking again would
+    // answer the host's every reply with another request, for ever.
+    juce::Component* root = mContent->GetRoot();
     const int hostWidth = inComponent.getWidth();
     const int hostHeight = inComponent.getHeight();
-    if (mContent->GetRoot() == nullptr || KeepRootSize(hostWidth, hostHeight))
+    if (root == nullptr || (hostWidth == root->getWidth() && hostHeight == root->getHeight()))
         return;
+    if (!FirstOfferOf(hostWidth, hostHeight))
+    {
+        TLOG("gui", eLogNotice,
+             "the host keeps the editor's window at " << hostWidth << " x " << hostHeight
+                                                      << ": shown at that size");
+        return;
+    }
+    KeepRootSize(hostWidth, hostHeight);
     TLOG("gui", eLogNotice,
-         "the host sized the editor's window " << hostWidth << " x " << hostHeight << ", kept "
+         "the host sized the editor's window " << hostWidth << " x " << hostHeight << ", asked for "
                                                << inComponent.getWidth() << " x "
                                                << inComponent.getHeight());
     AskFrameForSize(inComponent.getWidth(), inComponent.getHeight());
+}
+
+bool ZudadBaseView::FirstOfferOf(int inWidth, int inHeight)
+{
+    const std::pair<int, int> size(inWidth, inHeight);
+    if (std::find(mOffersAnswered.begin(), mOffersAnswered.end(), size) != mOffersAnswered.end() ||
+        mOffersAnswered.size() >= kMaxOffersAnswered)
+        return false;
+    mOffersAnswered.push_back(size);
+    return true;
 }
 
 void ZudadBaseView::ResizeToContent(bool inForce)
@@ -391,6 +435,8 @@ void ZudadBaseView::ResizeToContent(bool inForce)
     const juce::Rectangle<int> area = component.getLocalArea(root, root->getLocalBounds());
     const int w = area.getWidth();
     const int h = area.getHeight();
+    // A new size of the root: every size the host gives is answered once again.
+    mOffersAnswered.clear();
     component.setSize(w, h);
     if (plugFrame == nullptr)
         return;

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
 
@@ -157,6 +159,10 @@ private:
     // false when the root has another size than inWidth x inHeight. Without a root the size is
     // taken within 1 to kMaxViewSide a side.
     bool KeepRootSize(int inWidth, int inHeight);
+    // True the first time the host gives inWidth x inHeight since the view was attached or the
+    // root last changed size: only then is the host asked for the root's size. Bounded: a host
+    // that gives ever new sizes is answered kMaxOffersAnswered times in all.
+    bool FirstOfferOf(int inWidth, int inHeight);
     // Asks the frame to take that size; the host's answer may call onSize, which then asks
     // nothing again. kResultFalse without a frame or from inside such a request.
     Steinberg::tresult AskFrameForSize(int inWidth, int inHeight);
@@ -173,6 +179,8 @@ private:
     Steinberg::Linux::IRunLoop* mFrameRunLoop = nullptr;
     bool mAttachedToHost = false;
     bool mAskingFrame = false;
+    static constexpr size_t kMaxOffersAnswered = 32;
+    std::vector<std::pair<int, int>> mOffersAnswered;
     int mHostType = 0;
     bool mUnderVst2Wrapper = false;
     bool mStandaloneHostSet = false;

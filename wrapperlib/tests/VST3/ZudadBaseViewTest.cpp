@@ -286,8 +286,8 @@ TEST_F(ZudadBaseViewTest, SizeCallsAnswerTheRootsSize)
 }
 
 // A host's size other than the root's is never taken: the view and the root keep the root's
-// size, the host's frame is asked for it, and onSize answers kResultFalse. The root's own size
-// is taken as it comes. A frame that answers with its own size again is not asked twice.
+// size, the host's frame is asked for it once for each size the host gives, and onSize answers
+// kResultFalse. The root's own size is taken as it comes.
 TEST_F(ZudadBaseViewTest, OnSizeKeepsTheRootsSizeAndAsksTheFrameForIt)
 {
     auto view = MakeView();
@@ -337,18 +337,26 @@ TEST_F(ZudadBaseViewTest, OnSizeKeepsTheRootsSizeAndAsksTheFrameForIt)
         }
     }
 
-    // A host that answers the request with its own size again.
+    // A host that answers the request with its own size again, at once and later: asked once.
     frame.mResizes.clear();
     frame.mOnResize = [&](Steinberg::IPlugView* inView, const ViewRect&)
     {
-        ViewRect insisted(0, 0, 419, 994);
+        ViewRect insisted(0, 0, 421, 990);
         EXPECT_EQ(inView->onSize(&insisted), kResultFalse);
     };
-    ViewRect squeezed(0, 0, 419, 994);
-    EXPECT_EQ(view->onSize(&squeezed), kResultFalse);
+    for (int i = 0; i < 3; ++i)
+    {
+        ViewRect squeezed(0, 0, 421, 990);
+        EXPECT_EQ(view->onSize(&squeezed), kResultFalse);
+    }
     EXPECT_EQ(frame.mResizes.size(), 1u);
     EXPECT_EQ(component.getBounds(), kept);
     EXPECT_EQ(root.getBounds(), kept);
+    // A size already answered once is not asked about again either.
+    frame.mResizes.clear();
+    ViewRect again(0, 0, 419, 994);
+    EXPECT_EQ(view->onSize(&again), kResultFalse);
+    EXPECT_TRUE(frame.mResizes.empty());
     view->setFrame(nullptr);
 }
 
@@ -399,6 +407,38 @@ TEST_F(ZudadBaseViewTest, AHostResizingTheEmbeddedWindowGetsTheRootsSizeBack)
     EXPECT_EQ(ScreenPixel(host.mDisplay, 350, 100), 0u);
     view->removed();
     view->setFrame(nullptr);
+}
+
+// A host window of another size than the editor's (one a reloaded session kept from the host's
+// generic controls) is asked for the editor's size as the view attaches, once, whatever the host's
+// embedding does with our window; a window of the editor's size is asked nothing.
+TEST_F(ZudadBaseViewTest, AttachingToAWindowOfAnotherSizeAsksTheFrameOnce)
+{
+    const struct
+    {
+        unsigned mWidth;
+        unsigned mHeight;
+        size_t mAsked;
+    } cases[] = {{419, 994, 1}, {600, 400, 0}, {601, 400, 1}, {600, 399, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
+        HostWindow host(c.mWidth, c.mHeight);
+        ASSERT_NE(host.mDisplay, nullptr);
+        auto view = MakeView();
+        T::FakePlugFrame frame(false);
+        view->setFrame(&frame);
+        ASSERT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        ASSERT_EQ(frame.mResizes.size(), c.mAsked);
+        for (const ViewRect& asked : frame.mResizes)
+            EXPECT_EQ(Text(asked), Text(ViewRect(0, 0, 600, 400)));
+        // Asked again only after another opening.
+        view->removed();
+        ASSERT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        EXPECT_EQ(frame.mResizes.size(), 2 * c.mAsked);
+        view->removed();
+        view->setFrame(nullptr);
+    }
 }
 
 TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)

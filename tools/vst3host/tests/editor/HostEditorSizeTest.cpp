@@ -14,8 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace Talvesk::Vst3Host
 {
@@ -65,6 +71,43 @@ double ShareLike(const HostPicture& inPicture, int inX, int inY, int inW, int in
                 inPicture.mPixels[static_cast<size_t>(y) * inPicture.mWidth + x]);
     return 1.0 - region.ShareUnlike(inColour, 12);
 }
+
+// Ends the program with inWhat when the scope is still running after inGuardMs: a loop that
+// never hands the host's thread back would otherwise hang the program to its time-out.
+class HangWatch
+{
+public:
+    HangWatch(const char* inWhat, int inGuardMs)
+        : mThread(
+              [this, inWhat, inGuardMs]
+              {
+                  std::unique_lock lock(mMutex);
+                  if (!mDone.wait_for(lock, std::chrono::milliseconds(inGuardMs),
+                                      [this] { return mFinished; }))
+                  {
+                      std::fprintf(stderr, "HANG: %s\n", inWhat);
+                      std::fflush(stderr);
+                      std::_Exit(3);
+                  }
+              })
+    {
+    }
+    ~HangWatch()
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mFinished = true;
+        }
+        mDone.notify_all();
+        mThread.join();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mDone;
+    bool mFinished = false;
+    std::thread mThread;
+};
 
 class HostEditorSizeTest : public ::testing::Test
 {
@@ -192,6 +235,64 @@ TEST_F(HostEditorSizeTest, HostSizesAndRestoresWithTheEditorOpenKeepItsSize)
         calls[i]();
         editor->Serve(200);
         ExpectTheEditorsSize(*editor, names[i]);
+    }
+}
+// The host's window embeds as GTK's socket does: the editor's own requests to resize its window
+// reach the host, which grants them, or keeps the child at its own size and says so in a
+// synthetic ConfigureNotify (and may refuse resizeView too). Whatever it does, the editor asks a
+// bounded number of times, then stays quiet, and is drawn at the size its window has.
+TEST_F(HostEditorSizeTest, AnEmbeddingThatInterceptsResizesSettlesAndDraws)
+{
+    using Policy = CRedirectingParent::Policy;
+    const struct
+    {
+        const char* mName;
+        Policy mPolicy;
+        bool mFrameKeepsSize;
+        int mWindowWidth; // what the editor's window ends at
+    } cases[] = {
+        {"requests granted", Policy::GrantRequests, false, kWidth},
+        {"host size only, resizeView granted", Policy::HostSizeOnly, false, kWidth},
+        {"host size only, resizeView refused", Policy::HostSizeOnly, true, kSqueezedWidth},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        std::string error;
+        auto editor = CHostEditor::OpenInWindow(Controller(), true, 0, 0, kSqueezedWidth,
+                                                kSqueezedHeight, error);
+        ASSERT_TRUE(editor) << error;
+        editor->Window().Embedding().SetPolicy(c.mPolicy);
+        editor->Frame().KeepSize(c.mFrameKeepsSize);
+        const HangWatch watch("the editor answers the host's sizes without end: the host's "
+                              "thread never comes back",
+                              2 * kHangGuardMs);
+        // Long enough for every answer to come back many times over, were it asked again.
+        editor->Serve(1500);
+        const int requests = editor->Window().Embedding().ResizeRequests();
+        const size_t asked = editor->Frame().Resizes().size();
+        editor->Serve(1500);
+        EXPECT_LE(requests, 6);
+        EXPECT_EQ(editor->Window().Embedding().ResizeRequests(), requests) << "still asking";
+        EXPECT_LE(asked, 2u);
+        EXPECT_EQ(editor->Frame().Resizes().size(), asked) << "still asking the frame";
+        Steinberg::ViewRect size;
+        ASSERT_EQ(editor->View().getSize(&size), Steinberg::kResultOk);
+        EXPECT_EQ(Text(size), Text(Steinberg::ViewRect(0, 0, kWidth, kHeight)));
+        // Drawn where the window reaches: the background in it, the knob only when it fits.
+        HostPicture picture;
+        const bool drawn = editor->ServeUntil(
+            [&]
+            {
+                picture = editor->Window().Capture(std::min(kWidth, c.mWindowWidth), kHeight);
+                return ShareLike(picture, 100, 50, 200, 100, kBackground) > 0.99 &&
+                       (c.mWindowWidth < kWidth ||
+                        ShareLike(picture, 850, 200, 100, 100, kKnobArc) > 0.15);
+            },
+            kHangGuardMs);
+        if (!drawn)
+            picture.WritePng(::testing::TempDir() + "host-editor-intercepted.png");
+        EXPECT_TRUE(drawn);
     }
 }
 } // namespace
