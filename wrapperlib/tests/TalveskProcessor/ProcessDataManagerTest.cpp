@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Talvesk::WrapperLib
 {
@@ -277,6 +278,51 @@ TEST_F(ProcessDataManagerTest, RelativeControllerMovesItsTargetAroundTheCachedVa
         ASSERT_EQ(packets.size(), 1u);
         EXPECT_EQ(packets[0].id, 2u);
         EXPECT_NEAR(packets[0].value, c.mExpected, 1e-5);
+    }
+}
+
+// A host controller's value on the audio thread goes through the takeover of its assignment's
+// mode, as on the message thread: "legacy_relative" (3) turns a sign-and-magnitude step into an
+// offset around 64/127, "hook" (1) holds a first value far from the parameter back.
+TEST_F(ProcessDataManagerTest, ControllerValuesPassTheTakeoverOfTheirMode)
+{
+    struct Case
+    {
+        const char* mWhat;
+        int32_t mMode;
+        double mValue;
+        std::optional<float> mSent;
+    };
+    const Case cases[] = {
+        {"none", 0, 0.25, 0.25f},
+        {"knob", 4, 0.25, 0.25f},
+        {"legacy relative, 32 down", 3, 0.25, 96.0f / 127.0f},
+        {"legacy relative, one step up", 3, 1.0 / 127.0, 65.0f / 127.0f},
+        {"legacy relative, one step down", 3, 65.0 / 127.0, 63.0f / 127.0f},
+        {"legacy relative, no step", 3, 64.0 / 127.0, 64.0f / 127.0f},
+        {"hook, far from the parameter", 1, 0.9, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        MidiConfigManager takeover;
+        mController.mTakeover = &takeover;
+        MidiAssignment assignment;
+        assignment.mFound = true;
+        assignment.mTarget = static_cast<int32_t>(kLevel);
+        assignment.mTakeoverMode = c.mMode;
+        mController.mAssignments[{1, 0}] = assignment;
+        mPdm->ApplyValueToCaches(kLevel, 0.5f);
+        HostingFakes::FakeParameterChanges changes;
+        changes.Add(kFirstHelper + 1, {{0, c.mValue}});
+        const auto packets = CollectParams(&changes);
+        mController.mTakeover = nullptr;
+        ASSERT_EQ(packets.size(), c.mSent ? 1u : 0u);
+        if (c.mSent)
+        {
+            EXPECT_EQ(packets[0].id, 2u);
+            EXPECT_NEAR(packets[0].value, *c.mSent, 1e-6);
+        }
     }
 }
 
