@@ -24,12 +24,12 @@ int32_t& InstanceCount()
 }
 } // namespace
 
-void ConfigureLogOnFirstInstance()
+int32_t ConfigureLogOnFirstInstance()
 {
-    ConfigureLogOnFirstInstance(*Resources::GetInstance());
+    return ConfigureLogOnFirstInstance(*Resources::GetInstance());
 }
 
-void ConfigureLogOnFirstInstance(Resources& inResources)
+int32_t ConfigureLogOnFirstInstance(Resources& inResources)
 {
     std::lock_guard<std::mutex> lock(InstanceMutex());
     if (InstanceCount() == 0)
@@ -42,12 +42,12 @@ void ConfigureLogOnFirstInstance(Resources& inResources)
             log.Init(folder + "log.conf", {}, true);
         }
     }
-    ++InstanceCount();
+    return ++InstanceCount();
 }
 
-void OnInstanceCreated()
+int32_t OnInstanceCreated()
 {
-    ConfigureLogOnFirstInstance();
+    return ConfigureLogOnFirstInstance();
 }
 
 void OnInstanceDestroyed()

@@ -11,14 +11,15 @@ class Resources;
 // Called by each controller's constructor. Under the instance mutex: when no instance is live,
 // looks "log.conf" up with the resources finder (a missing file is logged as a warning) and,
 // when found, configures the logger from it under the logger's lock. Always counts the new
-// instance.
-void ConfigureLogOnFirstInstance();
+// instance, and answers the count with it.
+int32_t ConfigureLogOnFirstInstance();
 // The same with a given resources finder instead of the process one.
-void ConfigureLogOnFirstInstance(Resources& inResources);
+int32_t ConfigureLogOnFirstInstance(Resources& inResources);
 
 // Lifecycle hooks of a controller: created runs ConfigureLogOnFirstInstance; destroyed drops
 // the count and, for the last live instance, resets the logger (CSingleton<CLog>::Kill).
-void OnInstanceCreated();
+// Created answers the count with the new instance.
+int32_t OnInstanceCreated();
 void OnInstanceDestroyed();
 
 // Number of live instances counted so far.

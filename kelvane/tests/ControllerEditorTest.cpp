@@ -20,7 +20,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +130,58 @@ TEST(ControllerEditorTest, BrokenDescriptionStillOpensAViewThatShowsTheError)
         EXPECT_GT(size.getWidth(), 0);
         EXPECT_GT(size.getHeight(), 0);
         EXPECT_NE(controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError(), "") << text;
+        view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+// Resources installed from another build than the plug-in's: the build still succeeds, and the
+// editor shows the mismatch as its error. The versions compare as texts, a trailing blank too.
+TEST(ControllerEditorTest, ResourcesOfAnotherVersionAreShownAsTheEditorsError)
+{
+    const std::string advice = ").\n\nTo resolve this issue:\n";
+    const std::string daw =
+        "- Make sure the VST paths matches the plugin folder defined in your DAW.\n";
+    const struct
+    {
+        const char* mResources;
+        bool mMismatch;
+    } cases[] = {{"1.3.5.6366", false}, {"1.3.5.6366 ", true}, {"1.3.4.6366", true}, {"", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("'") + c.mResources + "'");
+        ControllerTestRig rig;
+        std::ifstream in(rig.ResourcesFolder() + "kelvane_vst3.xml");
+        std::string description((std::istreambuf_iterator<char>(in)), {});
+        const std::string attribute = "instrument_version_generated=\"1.3.5.6366\"";
+        const size_t at = description.find(attribute);
+        ASSERT_NE(at, std::string::npos);
+        description.replace(at, attribute.size(),
+                            std::string("instrument_version_generated=\"") + c.mResources + "\"");
+        rig.WriteResource("kelvane_vst3.xml", description);
+        auto controller = rig.MakeInitializedController();
+        EXPECT_TRUE(controller->BuildGUI(false));
+        const std::string error = controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError();
+        const std::string expected = "The instrument version (1.3.5.6366) does not match its "
+                                     "resources version (" +
+                                     std::string(c.mResources) + advice;
+        if (c.mMismatch)
+        {
+            EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+            EXPECT_NE(error.find(daw), std::string::npos) << error;
+            EXPECT_EQ(rig.Log().Matching("does not match its resources version").size(), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(error, "");
+        }
+        std::vector<std::string> boxes;
+        controller->GetRootViewComp()->SetErrorBoxOpener(
+            [&](const std::string& inTitle, const std::string&, std::function<void()>)
+            { boxes.push_back(inTitle); });
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(boxes.size(), c.mMismatch ? 1u : 0u);
         view->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }

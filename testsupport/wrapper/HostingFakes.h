@@ -3,6 +3,7 @@
 // records what it receives and on which thread it is destroyed; the controller answers the
 // hosting side's questions from plain tables.
 #include "basictools/platform/Platform.h"
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "processorsdk/tools/processor/IProcessor.h"
 #include "wrapperlib/src/Macros/IMacroEvaluation.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
@@ -427,10 +428,22 @@ public:
         const auto found = mAssignments.find({inController, inChannel});
         return found == mAssignments.end() ? MidiAssignment{} : found->second;
     }
+    bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
+                       float& ioCurrent) override
+    {
+        if (mTakeover == nullptr)
+            return IParametersModifier::ApplyTakeover(inController, inChannel, inMode, inScaled,
+                                                      ioCurrent);
+        return mTakeover->ApplyMidiTakeover(1, static_cast<int32_t>(inController),
+                                            static_cast<int32_t>(inChannel), inMode, inScaled,
+                                            ioCurrent);
+    }
     void ResetMidiHelperTables() override { ++mHelperResets; }
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi; }
 
     IMacroEvaluation* mMacros = nullptr;
+    // The takeover rules the audio thread's values go through; without one every value passes.
+    MidiConfigManager* mTakeover = nullptr;
     OutputMidiManager* mOutputMidi = nullptr;
     std::map<uint32_t, float> mFloats;
     std::optional<float> mDefaultFloat = 0.5f;

@@ -8,7 +8,7 @@ namespace Talvesk::Test
 {
 inline WrapperLib::ProductIdentity TestProductIdentity()
 {
-    return {68, "Kelvane V", "Kelvane V.control", "Kelvane Messages"};
+    return {68, "Kelvane V", "Kelvane V.control", "Kelvane Messages", "1.3.5.6366"};
 }
 
 // Registers the identity's instrument as the running product, as the controller core does for

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
@@ -153,6 +154,8 @@ public:
     uint32_t GetFlags() const { return mFlags; }
     void SetTimingListener(TimingListener inListener) { mTimingListener = std::move(inListener); }
     const std::string& GetLastError() const { return mLastError; }
+    // An error found after the build, shown by the editor as a build's own.
+    void SetLastError(std::string inError) { mLastError = std::move(inError); }
     const std::string& GetCurrentFile() const { return mCurrentFile; }
     const std::string& GetGuiFile() const { return mGuiFile; }
     const std::string& GetInstrumentName() const { return mInstrumentName; }

@@ -117,8 +117,8 @@ struct PresetDataId
     bool IsFullMulti() const;
 
     // The metadata mirror: the archive writer calls the first before writing mMetadata, the
-    // reader the second after reading it. ReadMembersFromMetadata throws std::invalid_argument
-    // or std::out_of_range for an integer key without a number or out of range.
+    // reader the second after reading it. An integer key that does not hold a decimal number in
+    // range, and a "Characteristics" entry that cannot be read, are logged and read as absent.
     void RefreshMetadataFromMembers();
     void ReadMembersFromMetadata();
 

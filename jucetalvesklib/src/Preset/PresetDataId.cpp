@@ -1,14 +1,14 @@
-#include <charconv>
 #include <limits>
-#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
 #include "basictools/strings/PathUtils.h"
-#include "basictools/strings/StlUtils.h"
-#include "basictools/text/TextHelpers.h"
+#include "constants/PresetIdentityNames.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -18,24 +18,6 @@ namespace
 const char* KindFolder(bool inFactory)
 {
     return inFactory ? "Factory" : "User";
-}
-
-// std::stoi's rule without its locale: leading white space, an optional sign, the longest run of
-// digits.
-int32_t ParseLeadingInt(const std::string& inText)
-{
-    std::string_view text = inText;
-    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
-        text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+' && text.size() > 1 && text[1] != '-')
-        text.remove_prefix(1);
-    int32_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        throw std::out_of_range("stoi argument out of range");
-    if (result.ec != std::errc())
-        throw std::invalid_argument("invalid stoi argument");
-    return value;
 }
 
 void SetOrErase(std::map<std::string, std::string>& ioMap, const std::string& inKey, bool inSet,
@@ -135,77 +117,96 @@ bool PresetDataId::IsFullMulti() const
 
 void PresetDataId::RefreshMetadataFromMembers()
 {
+    using namespace PresetIdentityNames;
     auto& meta = mMetadata;
-    meta.erase("Tags");
-    SetOrErase(meta, "PlaylistPreset", mPlaylistPreset > 0, std::to_string(mPlaylistPreset));
-    SetOrErase(meta, "InstrumentPart1", mInstrumentPart1 != 0, std::to_string(mInstrumentPart1));
-    SetOrErase(meta, "InstVersionPart1", mInstrumentPart1 != 0, mInstVersionPart1);
-    SetOrErase(meta, "InstrumentPart2", mInstrumentPart2 != 0, std::to_string(mInstrumentPart2));
-    SetOrErase(meta, "InstVersionPart2", mInstrumentPart2 != 0, mInstVersionPart2);
-    SetOrErase(meta, "InstrumentPart1VariationIdx", mInstrumentPart1VariationIdx != -1,
-               std::to_string(mInstrumentPart1VariationIdx));
-    SetOrErase(meta, "InstrumentPart2VariationIdx", mInstrumentPart2VariationIdx != -1,
-               std::to_string(mInstrumentPart2VariationIdx));
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"SVVersionFirst", &mSVVersionFirst},
-        {"SVVersionLast", &mSVVersionLast},
-        {"OriginalPackName", &mOriginalPackName},
-        {"OriginalPresetName", &mOriginalPresetName},
-        {"Artist", &mArtist},
-        {"Subtype", &mSubtype},
-        {"Type", &mType}};
+    const auto set = [&meta](std::string_view inKey, bool inSet, const std::string& inValue)
+    { SetOrErase(meta, std::string(inKey), inSet, inValue); };
+    meta.erase(std::string(kTagsKey));
+    set(kPlaylistPresetKey, mPlaylistPreset > 0, std::to_string(mPlaylistPreset));
+    set(kInstrumentPart1Key, mInstrumentPart1 != 0, std::to_string(mInstrumentPart1));
+    set(kInstVersionPart1Key, mInstrumentPart1 != 0, mInstVersionPart1);
+    set(kInstrumentPart2Key, mInstrumentPart2 != 0, std::to_string(mInstrumentPart2));
+    set(kInstVersionPart2Key, mInstrumentPart2 != 0, mInstVersionPart2);
+    set(kInstrumentPart1VariationIdxKey, mInstrumentPart1VariationIdx != -1,
+        std::to_string(mInstrumentPart1VariationIdx));
+    set(kInstrumentPart2VariationIdxKey, mInstrumentPart2VariationIdx != -1,
+        std::to_string(mInstrumentPart2VariationIdx));
+    const std::pair<std::string_view, const std::string*> texts[] = {
+        {kSVVersionFirstKey, &mSVVersionFirst},
+        {kSVVersionLastKey, &mSVVersionLast},
+        {kOriginalPackNameKey, &mOriginalPackName},
+        {kOriginalPresetNameKey, &mOriginalPresetName},
+        {kArtistKey, &mArtist},
+        {kSubtypeKey, &mSubtype},
+        {kTypeKey, &mType}};
     for (const auto& [key, text] : texts)
-        SetOrErase(meta, key, !text->empty(), *text);
-    SetOrErase(meta, "OriginalFactory", mOriginalFactory, "1");
-    std::string characteristics;
-    for (const auto& [kind, values] : mCharacteristics)
-        characteristics += kind + "," + stlutils::join("|", values.begin(), values.end()) + ";";
-    SetOrErase(meta, "Characteristics", !mCharacteristics.empty(), characteristics);
-    SetOrErase(meta, "HardwareVersion", mHardwareVersion != -1, std::to_string(mHardwareVersion));
-    SetOrErase(meta, "IsInitPreset", mIsInitPreset != -1, std::to_string(mIsInitPreset));
+        set(key, !text->empty(), *text);
+    set(kOriginalFactoryKey, mOriginalFactory, "1");
+    // The value has no escape: a type or value it could not give back is left out, logged.
+    const EncodedCharacteristics characteristics = EncodeCharacteristics(mCharacteristics);
+    for (const std::string& error : characteristics.mErrors)
+        TLOG("preset", eLogWarning, error << " - " << mName);
+    set(kCharacteristicsKey, !characteristics.mText.empty(), characteristics.mText);
+    set(kHardwareVersionKey, mHardwareVersion != -1, std::to_string(mHardwareVersion));
+    set(kIsInitPresetKey, mIsInitPreset != -1, std::to_string(mIsInitPreset));
 }
 
 void PresetDataId::ReadMembersFromMetadata()
 {
-    const auto intOr = [this](const char* inKey, int32_t inDefault)
+    using namespace PresetIdentityNames;
+    const auto find = [this](std::string_view inKey) -> const std::string*
     {
-        const auto found = mMetadata.find(inKey);
-        return found == mMetadata.end() ? inDefault : ParseLeadingInt(found->second);
+        const auto found = mMetadata.find(std::string(inKey));
+        return found == mMetadata.end() ? nullptr : &found->second;
     };
-    const auto textOf = [this](const char* inKey)
+    // A malformed number (an imported or hand-edited file) reads as an absent key, logged:
+    // the rest of the identity, and the record around it, are still read.
+    const auto number = [&](std::string_view inKey, int64_t inMin, int64_t inMax, int64_t inDefault)
     {
-        const auto found = mMetadata.find(inKey);
-        return found == mMetadata.end() ? std::string() : found->second;
+        const std::string* text = find(inKey);
+        int64_t value = inDefault;
+        std::string error;
+        if (text != nullptr && !ParseDecimalMetadata(inKey, *text, inMin, inMax, value, error))
+            TLOG("preset", eLogWarning, error << " - " << mName);
+        return value;
     };
-    mPlaylistPreset = intOr("PlaylistPreset", 0);
-    mInstrumentPart1 = static_cast<uint32_t>(intOr("InstrumentPart1", 0));
-    mInstrumentPart2 = static_cast<uint32_t>(intOr("InstrumentPart2", 0));
-    mInstrumentPart1VariationIdx = intOr("InstrumentPart1VariationIdx", -1);
-    mInstrumentPart2VariationIdx = intOr("InstrumentPart2VariationIdx", -1);
-    mHardwareVersion = intOr("HardwareVersion", -1);
-    mIsInitPreset = intOr("IsInitPreset", -1);
-    mInstVersionPart1 = textOf("InstVersionPart1");
-    mInstVersionPart2 = textOf("InstVersionPart2");
-    mSVVersionFirst = textOf("SVVersionFirst");
-    mSVVersionLast = textOf("SVVersionLast");
-    mOriginalPackName = textOf("OriginalPackName");
-    mOriginalPresetName = textOf("OriginalPresetName");
-    mArtist = textOf("Artist");
-    mSubtype = textOf("Subtype");
-    mType = textOf("Type");
-    mOriginalFactory = intOr("OriginalFactory", 0) > 0;
+    const auto int32Of = [&](std::string_view inKey, int32_t inDefault)
+    {
+        return static_cast<int32_t>(number(inKey, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max(), inDefault));
+    };
+    const auto instrumentOf = [&](std::string_view inKey)
+    { return static_cast<uint32_t>(number(inKey, 0, std::numeric_limits<uint32_t>::max(), 0)); };
+    const auto textOf = [&](std::string_view inKey)
+    {
+        const std::string* text = find(inKey);
+        return text == nullptr ? std::string() : *text;
+    };
+    mPlaylistPreset = int32Of(kPlaylistPresetKey, 0);
+    mInstrumentPart1 = instrumentOf(kInstrumentPart1Key);
+    mInstrumentPart2 = instrumentOf(kInstrumentPart2Key);
+    mInstrumentPart1VariationIdx = int32Of(kInstrumentPart1VariationIdxKey, -1);
+    mInstrumentPart2VariationIdx = int32Of(kInstrumentPart2VariationIdxKey, -1);
+    mHardwareVersion = int32Of(kHardwareVersionKey, -1);
+    mIsInitPreset = int32Of(kIsInitPresetKey, -1);
+    mInstVersionPart1 = textOf(kInstVersionPart1Key);
+    mInstVersionPart2 = textOf(kInstVersionPart2Key);
+    mSVVersionFirst = textOf(kSVVersionFirstKey);
+    mSVVersionLast = textOf(kSVVersionLastKey);
+    mOriginalPackName = textOf(kOriginalPackNameKey);
+    mOriginalPresetName = textOf(kOriginalPresetNameKey);
+    mArtist = textOf(kArtistKey);
+    mSubtype = textOf(kSubtypeKey);
+    mType = textOf(kTypeKey);
+    mOriginalFactory = int32Of(kOriginalFactoryKey, 0) > 0;
 
     mCharacteristics.clear();
-    const auto found = mMetadata.find("Characteristics");
-    if (found == mMetadata.end())
+    const std::string* characteristics = find(kCharacteristicsKey);
+    if (characteristics == nullptr)
         return;
-    for (const auto& entry : SplitString(found->second, ";", false))
-    {
-        const auto pieces = SplitString(entry, ",", false);
-        if (pieces.empty())
-            continue;
-        mCharacteristics[pieces[0]] =
-            pieces.size() > 1 ? SplitString(pieces[1], "|", false) : std::vector<std::string>();
-    }
+    DecodedCharacteristics decoded = DecodeCharacteristics(*characteristics);
+    for (const std::string& error : decoded.mErrors)
+        TLOG("preset", eLogWarning, error << " - " << mName);
+    mCharacteristics = std::move(decoded.mCharacteristics);
 }
 } // namespace Talvesk::JuceTalveskLib

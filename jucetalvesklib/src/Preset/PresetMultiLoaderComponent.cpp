@@ -282,6 +282,8 @@ void PresetMultiLoaderComponent::OnCurrentPresetChanged()
     const PresetDataId edited = GetEditedPresetId();
     TLOG(kGui, eLogNotice, "PresetMultiLoaderComponent : the current preset has changed " << edited.ToString());
     const std::vector<PresetDataId> children = GetEditedChildren();
+    // Without children the panel has no voice to edit, unless the preset is its own voice: the
+    // product's presets are singles, and its preset bar loads, steps through and saves them here.
     const int32_t shown = children.empty() && !IsPresetItsOwnVoice() ? 0 : 1;
     for (Voice& voice : mVoices)
     {

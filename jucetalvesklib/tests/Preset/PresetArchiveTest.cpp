@@ -347,7 +347,7 @@ TEST(PresetArchiveTest, MetadataMirrorReadsItsKeys)
     PresetDataId id;
     id.mMetadata = {{"Characteristics", ";;Genre,Pop||Rock;Mood"},
                     {"OriginalFactory", "2"},
-                    {"HardwareVersion", " 12abc"},
+                    {"HardwareVersion", "12"},
                     {"InstrumentPart2", "17"},
                     {"InstrumentPart1VariationIdx", "-3"},
                     {"Artist", "Someone"}};
@@ -372,9 +372,24 @@ TEST(PresetArchiveTest, MetadataMirrorReadsItsKeys)
     EXPECT_EQ(id.mCharacteristics, second);
     EXPECT_FALSE(id.mOriginalFactory);
 
-    // A metadata integer without a number or out of range ends the read.
-    const std::pair<const char*, const char*> failures[] = {
-        {"HardwareVersion", "abc"}, {"PlaylistPreset", "99999999999"}, {"IsInitPreset", ""}};
+    // A metadata integer without a number, or out of range, reads as absent; the record is read.
+    const struct
+    {
+        const char* mKey;
+        const char* mValue;
+        int64_t mRead;
+    } malformed[] = {
+        {"HardwareVersion", "abc", -1},
+        {"HardwareVersion", "7", 7},
+        {"HardwareVersion", " 7", -1},
+        {"HardwareVersion", "7x", -1},
+        {"PlaylistPreset", "99999999999", 0},
+        {"PlaylistPreset", "2147483647", 2147483647},
+        {"IsInitPreset", "", -1},
+        {"InstrumentPart1", "4294967295", 4294967295},
+        {"InstrumentPart1", "4294967296", 0},
+        {"InstrumentPart1", "-1", 0},
+    };
     const auto withMetadata = [](const std::string& inKey, const std::string& inValue)
     {
         std::string archive = kExampleArchive;
@@ -384,9 +399,18 @@ TEST(PresetArchiveTest, MetadataMirrorReadsItsKeys)
                             " " + std::to_string(inValue.size()) + " " + inValue);
         return archive;
     };
-    EXPECT_EQ(Read(withMetadata("HardwareVersion", "7")).mId.mHardwareVersion, 7);
-    for (const auto& [key, value] : failures)
-        EXPECT_ANY_THROW(Read(withMetadata(key, value))) << key << "=" << value;
+    for (const auto& c : malformed)
+    {
+        SCOPED_TRACE(std::string(c.mKey) + "=" + c.mValue);
+        const PresetData read = Read(withMetadata(c.mKey, c.mValue));
+        const std::map<std::string, int64_t> values = {
+            {"HardwareVersion", read.mId.mHardwareVersion},
+            {"PlaylistPreset", read.mId.mPlaylistPreset},
+            {"IsInitPreset", read.mId.mIsInitPreset},
+            {"InstrumentPart1", read.mId.mInstrumentPart1}};
+        EXPECT_EQ(values.at(c.mKey), c.mRead);
+        EXPECT_EQ(read.mId.mName, ExampleRecord().mId.mName);
+    }
 }
 
 TEST(PresetArchiveTest, SideRecordsAndAdditionalFiles)

@@ -359,18 +359,20 @@ TEST_F(PresetMultiLoaderTest, APresetThatFailsToLoadIsPassedBy)
 }
 
 // A preset without children shows itself in the loader. Unless the manager makes it the
-// loader's own voice, the loader is disabled, its buttons hidden and an edit of the whole
-// preset leaves the name as it is.
+// loader's own voice (the product's single presets, in its preset bar), the loader is disabled,
+// its buttons and group label hidden and an edit of the whole preset leaves the name as it is.
 TEST_F(PresetMultiLoaderTest, APresetWithoutChildrenIsShownAndUsableOnlyAsItsOwnVoice)
 {
     for (const bool ownVoice : {false, true})
     {
         SCOPED_TRACE(ownVoice ? "own voice" : "no voice");
         mManager.mOwnVoice = ownVoice;
-        Build({"Warm"}, kModeSingle, {}, false, false, true, true);
+        Build({"Warm"}, kModeSingle, {}, false, true, true, true);
         PresetLoaderComponent& loader = *mPanel->GetVoices()[0].mLoader;
         EXPECT_EQ(Names(), (std::vector<std::string>{"Layered"}));
         EXPECT_EQ(loader.isEnabled(), ownVoice);
+        EXPECT_EQ(mPanel->GetVoices()[0].mSave->isVisible(), ownVoice);
+        EXPECT_EQ(Label(0).isVisible(), ownVoice);
         mManager.NotifyPresetEdited(5, 0, -1);
         EXPECT_EQ(Names(), (std::vector<std::string>{ownVoice ? "Layered*" : "Layered"}));
         mManager.NotifyPresetEdited(5, 0, -1);

@@ -22,7 +22,7 @@ KelvaneController::~KelvaneController() = default;
 
 WrapperLib::ProductIdentity KelvaneController::Identity()
 {
-    return {kInstrumentId, kProductName, kConsoleName, kMessageThreadName};
+    return {kInstrumentId, kProductName, kConsoleName, kMessageThreadName, kVersion};
 }
 
 std::unique_ptr<WrapperLib::ZudadUIBuilder>

@@ -359,7 +359,8 @@ TEST(StandaloneConsoleBundleTest, ConsoleLoadsAFactoryPresetByName)
 }
 
 // The instance's performance recorder through the bundle: the engines' creation (at
-// initialize) and the first editor are recorded, and the console's report says so.
+// initialize), the message thread's first task and the first editor are recorded, and the
+// console's report says so.
 TEST(StandaloneConsoleBundleTest, TheInstanceRecorderHoldsStartupTimings)
 {
     ::Talvesk::Test::TempDir data("kv-standalone-data");
@@ -384,6 +385,8 @@ TEST(StandaloneConsoleBundleTest, TheInstanceRecorderHoldsStartupTimings)
     EXPECT_GE(number(engines), 0.0) << engines;
     const std::string firstView = ReplyTo("perf get_named_dp_value \"First CreateView finished\"");
     EXPECT_GT(number(firstView), 0.0) << firstView;
+    const std::string firstMessage = ReplyTo("perf get_named_dp_value \"Boot first message\"");
+    EXPECT_GT(number(firstMessage), 0.0) << firstMessage;
 
     const std::filesystem::path report = data.Path() / "report.json";
     const std::string dumped = ReplyTo("perf dump " + report.string());
@@ -398,7 +401,8 @@ TEST(StandaloneConsoleBundleTest, TheInstanceRecorderHoldsStartupTimings)
     std::vector<std::string> names;
     for (const nlohmann::json& point : suite.at("tests").at(0).at("dataPoints"))
         names.push_back(point.at("name"));
-    for (const char* expected : {"Audio Engine Creation", "First CreateView finished", "Peak memory"})
+    for (const char* expected : {"Audio Engine Creation", "First CreateView finished",
+                                 "Boot first message", "Peak memory"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     view->release();
     hosted.Close();

@@ -44,7 +44,7 @@ struct AudioParamPacket
     int32_t mParamId = 0;
     uint32_t mReserved = 0;
     float mValue = 0.0f;
-    int32_t mExtra = 0; // MIDI channel of a note packet, else 0
+    int32_t mExtra = 0; // MIDI channel of a note, the note of a polyphonic pressure, else 0
 };
 static_assert(sizeof(AudioParamPacket) == 16);
 
@@ -196,7 +196,11 @@ public:
     bool SendAllNotesOffOnAudioMidiOutputQueue(int32_t inChannel);
     // After a block: wakes the output thread when a ring holds anything.
     void WakeOutputThreadIfPending();
-    bool IsForwardEnabled() const { return mForwardEnabled.load(std::memory_order_relaxed); }
+    // Whether the current definition takes the MIDI played ("midiforward" other than "0").
+    bool IsForwardEnabled() const
+    {
+        return GetForwardMode() != static_cast<int32_t>(MidiForwardMode::kNone);
+    }
     int32_t GetForwardMode() const { return mForwardMode.load(std::memory_order_relaxed); }
     // Message thread: logs what the audio thread could not queue since the last call.
     void ReportAudioQueueOverflows();
@@ -272,7 +276,6 @@ private:
     bool mReleased = false;
 
     std::set<int32_t> mListenedParamIds;
-    std::atomic<bool> mForwardEnabled{false};
     std::atomic<int32_t> mForwardMode{0};
     std::unordered_map<int32_t, ParamValue> mLastSentValues;
     std::vector<PendingChange> mPendingChanges;

@@ -33,6 +33,7 @@
 
 namespace Talvesk::WrapperLib
 {
+class InstrumentParamDesc;
 class PlugInsManager;
 class OutputMidiManager;
 
@@ -219,7 +220,10 @@ private:
     void AppendPacket(Processor::TalveskProcessData& ioData,
                       const ParameterDescriptor& inDescriptor, float inValue,
                       uint32_t inSampleOffset, PlugInHandler& inHandler);
-    void HandleKeyboardNotes(Processor::TalveskProcessData& ioData, uint32_t inSlot);
+    void HandleKeyboardNotes(Processor::TalveskProcessData& ioData, uint32_t inSlot,
+                             const InstrumentParamDesc& inTable);
+    std::optional<uint32_t> PolyPressureParameter(uint32_t inSlot,
+                                                  const InstrumentParamDesc& inTable);
     void SendToHost(Processor::TalveskProcessData& ioData,
                     const Steinberg::Vst::ProcessData& inHost, uint32_t inSlot);
     void ReleaseOutput(SlotQueues& ioQueues, const MessageOutput& inRecord);
@@ -254,6 +258,13 @@ private:
         uint8_t mChannel = 0;
     };
     NoteScratch mNoteScratch[128];
+    // Audio thread: per slot, the polyphonic-pressure parameter of the instrument last seen.
+    struct PolyPressureLookup
+    {
+        const InstrumentParamDesc* mTable = nullptr;
+        std::optional<uint32_t> mId;
+    };
+    PolyPressureLookup mPolyPressure[kSlotCount];
     uint64_t mHeldNotes[kSlotCount][2] = {};
     int32_t mHeldNoteCounts[kSlotCount] = {};
 };

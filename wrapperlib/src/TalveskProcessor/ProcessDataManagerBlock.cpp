@@ -1,6 +1,7 @@
 // Audio-thread set-up of one engine block: audio binding, parameter values and data blocks
 // (ProcessDataManager). Nothing here allocates; full lists and rings drop.
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/Midi/MidiConfig.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
@@ -19,6 +20,9 @@ constexpr uint32_t kParameterCapacity = ProcessDataWithBuffers::kParameterCapaci
 constexpr uint32_t kInputMessageCapacity = ProcessDataWithBuffers::kInputMessageCapacity;
 // 64/127: a relative controller at rest.
 constexpr float kRelativeCentre = 0.503937f;
+constexpr int32_t kTakeoverHook = static_cast<int32_t>(TakeoverMode::kHook);
+constexpr int32_t kTakeoverScale = static_cast<int32_t>(TakeoverMode::kScale);
+constexpr int32_t kTakeoverLegacyRelative = static_cast<int32_t>(TakeoverMode::kLegacyRelative);
 
 // Nothing of the last block is handed to the engine again.
 void ClearPacketCounts(TalveskProcessData& ioData)
@@ -267,8 +271,9 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
             assignment = mController->GetMidiAssignment(controllerNumber, channel);
             if (!assignment.mFound || assignment.mTarget < 0 || assignmentBlocked)
                 continue;
-            if (inOffline && (assignment.mTakeoverMode == 1 || assignment.mTakeoverMode == 2))
-                assignment.mTakeoverMode = 0;
+            if (inOffline && (assignment.mTakeoverMode == kTakeoverHook ||
+                              assignment.mTakeoverMode == kTakeoverScale))
+                assignment.mTakeoverMode = static_cast<int32_t>(TakeoverMode::kNone);
         }
         const uint32_t id = helper ? static_cast<uint32_t>(assignment.mTarget) : hostId;
         const ParameterDescriptor* d = DescriptorOf(mController->GetSlotInstrumentId(inSlot), id);
@@ -316,11 +321,15 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
                 const float range = assignment.mMaximum - assignment.mMinimum;
                 float scaled = assignment.mMinimum + range * value;
                 float current = GetCachedValue(id);
+                // A sign-and-magnitude control: its value becomes an offset around 64/127.
+                if (assignment.mTakeoverMode == kTakeoverLegacyRelative)
+                    mController->ApplyTakeover(controllerNumber, channel, kTakeoverLegacyRelative,
+                                               scaled, scaled);
                 if (assignment.mRelative)
                     scaled = std::clamp(current + (value - kRelativeCentre) * range,
                                         std::min(assignment.mMinimum, assignment.mMaximum),
                                         std::max(assignment.mMinimum, assignment.mMaximum));
-                else if (assignment.mTakeoverMode != 3)
+                else if (assignment.mTakeoverMode != kTakeoverLegacyRelative)
                 {
                     if (!mController->ApplyTakeover(controllerNumber, channel,
                                                     assignment.mTakeoverMode, scaled, current))

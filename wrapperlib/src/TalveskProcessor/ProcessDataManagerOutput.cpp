@@ -145,7 +145,7 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
 
     SendToHost(ioData, inHost, inSlot);
     if (inWithOutputs || inSlot == 0)
-        HandleKeyboardNotes(ioData, inSlot);
+        HandleKeyboardNotes(ioData, inSlot, *table);
     if (mMidiOutput != nullptr)
         mMidiOutput->WakeOutputThreadIfPending();
     return true;
@@ -176,7 +176,27 @@ void ProcessDataManager::SendToHost(TalveskProcessData& ioData, const ProcessDat
     }
 }
 
-void ProcessDataManager::HandleKeyboardNotes(TalveskProcessData& ioData, uint32_t inSlot)
+std::optional<uint32_t>
+ProcessDataManager::PolyPressureParameter(uint32_t inSlot, const InstrumentParamDesc& inTable)
+{
+    // Looked up once per instrument the slot plays: the parameter the host's MIDI mapping gives
+    // polyphonic pressure.
+    constexpr int32_t kPolyPressureController = 131;
+    PolyPressureLookup& lookup = mPolyPressure[inSlot];
+    if (lookup.mTable != &inTable)
+    {
+        lookup.mTable = &inTable;
+        lookup.mId.reset();
+        const auto& controllers = inTable.GetMidiControllerParams();
+        const auto found = controllers.find(kPolyPressureController);
+        if (found != controllers.end() && !found->second.empty() && found->second[0])
+            lookup.mId = GlobalParamId(inSlot, *found->second[0]);
+    }
+    return lookup.mId;
+}
+
+void ProcessDataManager::HandleKeyboardNotes(TalveskProcessData& ioData, uint32_t inSlot,
+                                             const InstrumentParamDesc& inTable)
 {
     const auto& mainBase = mKeyboardNoteBases[0];
     const auto& base = mKeyboardNoteBases[inSlot];
@@ -189,19 +209,43 @@ void ProcessDataManager::HandleKeyboardNotes(TalveskProcessData& ioData, uint32_
         return;
     for (auto& entry : mNoteScratch)
         entry.mParameterId = ~0u;
+    // The MIDI output hears the notes played while its controller takes MIDI, and plays them
+    // too when it takes all of it.
+    OutputMidiManager* output =
+        mMidiOutput != nullptr && mMidiOutput->IsForwardEnabled() ? mMidiOutput : nullptr;
+    const bool forwardNotes = output != nullptr && output->GetForwardMode() ==
+                                                       static_cast<int32_t>(MidiForwardMode::kAll);
     auto scan = [&](const TalveskMIDIPacket* inPackets, uint32_t inCount)
     {
         for (uint32_t i = 0; i < inCount && inPackets != nullptr; ++i)
         {
             const TalveskMIDIPacket& packet = inPackets[i];
             const uint8_t kind = packet.status & 0xf0;
+            const auto channel = static_cast<uint8_t>(packet.status & 0x0f);
             // Engine output may carry any byte: notes from 128 on do not exist.
-            if ((kind != 0x80 && kind != 0x90) || packet.data1 >= 128)
+            if (packet.data1 >= 128)
+                continue;
+            if (kind == 0xa0 && output != nullptr)
+            {
+                if (const auto pressure = PolyPressureParameter(inSlot, inTable))
+                    output->AddParameterPacketOnAudioMidiOutputQueue(
+                        {static_cast<int32_t>(*pressure), 0,
+                         static_cast<float>(packet.data2 & 0x7f) / 127.0f, packet.data1});
+                continue;
+            }
+            if (kind != 0x80 && kind != 0x90)
                 continue;
             const float value =
                 kind == 0x80 ? 0.0f : static_cast<float>(packet.data2 & 0x7f) / 127.0f;
-            mNoteScratch[packet.data1] = {*base + packet.data1, value,
-                                          static_cast<uint8_t>(packet.status & 0x0f)};
+            mNoteScratch[packet.data1] = {*base + packet.data1, value, channel};
+            if (output == nullptr)
+                continue;
+            output->AddParameterPacketOnAudioMidiOutputQueue(
+                {static_cast<int32_t>(*base + packet.data1), 0, value, channel});
+            if (forwardNotes)
+                output->AddMidiNoteOnAudioMidiOutputQueue(
+                    packet.data1, static_cast<int32_t>(value * 127.0f), value > 0.0f,
+                    static_cast<int32_t>(inSlot), channel);
         }
     };
     scan(ioData.midiOutputPackets, ioData.numMidiOutputPackets);

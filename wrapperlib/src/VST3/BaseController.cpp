@@ -30,6 +30,7 @@
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLReader.h"
+#include "constants/DeveloperToolStatics.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -128,8 +129,10 @@ BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*this, GetMidiAssignmentQuery(),
                                                          *mDescProxy, mIdentity.mInstrumentId);
 
-    OnInstanceCreated();
+    const int32_t instances = OnInstanceCreated();
     TLOG(kInitCategory, eLogDebug, "In : BaseController:487 [BaseController] " << this);
+    if (instances == 1)
+        RecordBootFirstMessage();
 
     LocateDescriptionFiles(InstrumentNameFromModulePath(GetModulePath()));
 
@@ -137,6 +140,24 @@ BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move
     mAccessibilityPath = dataRoot.empty()
                              ? std::string()
                              : dataRoot + "/" + kMakerFolder + "/AccessibilityState.txt";
+}
+
+void BaseController::RecordBootFirstMessage()
+{
+    // The time from the module load until the message thread serves its first task.
+    std::weak_ptr<std::atomic<BaseController*>> alive = mAlive;
+    juce::MessageManager::callAsync(
+        [alive]
+        {
+            const float seconds = DeveloperToolStatics::SecondsSinceModuleLoad(
+                DeveloperToolStatics::MonotonicNowNs());
+            const auto token = alive.lock();
+            BaseController* controller = token ? token->load() : nullptr;
+            if (controller != nullptr && controller->mPerformance)
+                controller->mPerformance->GetRecorder().AddNamedDataPoint(
+                    std::string(DeveloperToolStatics::kBootFirstMessageName),
+                    std::string(DeveloperToolStatics::kSecondsUnitName), seconds);
+        });
 }
 
 BaseController::~BaseController()

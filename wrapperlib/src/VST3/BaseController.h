@@ -573,6 +573,9 @@ private:
     void SetNksHostHook(Steinberg::FUnknown* inHost);
     void ResolveReactionIdsHook();
     void AfterInitializeHostKind();
+    // The first instance of the process: records "Boot first message" when the message thread
+    // runs its first task.
+    void RecordBootFirstMessage();
     bool LockSlotZeroRenderHook(int inTimeoutMs);
     void UnlockSlotZeroRenderHook();
     static void CreateLookAndFeelHook();

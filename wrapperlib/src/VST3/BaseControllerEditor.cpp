@@ -279,6 +279,24 @@ void BaseController::QueueGuiTask(std::function<void(BaseController&)> inTask)
     Editor().mTasks.push_back(std::move(inTask));
 }
 
+namespace
+{
+// The editor's message when the resources in the bundle are not those this build was made
+// with (the texts must match byte for byte); empty when they match.
+std::string ResourcesVersionMismatch(const std::string& inCompiled, const std::string& inResources)
+{
+    if (inCompiled == inResources)
+        return {};
+    return "The instrument version (" + inCompiled + ") does not match its resources version (" +
+           inResources +
+           ").\n\nTo resolve this issue:\n"
+           "- Open the Talvesk installer application and check the folders in its "
+           "preferences.\n"
+           "- Make sure the VST paths matches the plugin folder defined in your DAW.\n"
+           "- Reinstall the instrument from the Talvesk installer application.";
+}
+} // namespace
+
 bool BaseController::BuildGUI(bool inCaseCheck)
 {
     EditorState& editor = Editor();
@@ -325,6 +343,16 @@ bool BaseController::BuildGUI(bool inCaseCheck)
     }
     if (!built)
         TLOG(kGuiCategory, eLogError, "GUI build failed: " << builder->GetLastError());
+    // Shown by the editor; the build's result stands.
+    const InstrumentParamDesc* table = GetMainInstrumentParamDesc();
+    const std::string mismatch = ResourcesVersionMismatch(
+        mIdentity.mVersion, table != nullptr ? table->GetInstrumentVersionGenerated() : "");
+    if (!mismatch.empty())
+    {
+        TLOG(kInitCategory, eLogError, mismatch);
+        if (!IsWrapperLibTestBinary())
+            builder->SetLastError(mismatch);
+    }
     if (editor.mRoot->getWidth() <= 0 || editor.mRoot->getHeight() <= 0)
         editor.mRoot->setSize(kFallbackWidth, kFallbackHeight);
     editor.mBuildStatus = built;

@@ -23,8 +23,11 @@ bool BaseController::GetSupportedSampleRates(float& outLowest, float& outHighest
 
 void BaseController::AfterInitializeHostKind()
 {
-    if (ProcessDataManager* data = mHosts->mAudio.GetProcessDataManager())
-        (void)data;
+    // "DigitalPerformer" gets no MIDI output from the plug-in.
+    constexpr int kDigitalPerformerKind = 14;
+    ProcessDataManager* data = mHosts->mAudio.GetProcessDataManager();
+    if (data != nullptr && mHostKind == kDigitalPerformerKind)
+        data->GetHostMidiOutput().mEnabled = false;
 }
 
 bool BaseController::LockSlotZeroRenderHook(int /*inTimeoutMs*/)

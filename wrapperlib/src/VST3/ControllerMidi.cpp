@@ -240,6 +240,8 @@ Steinberg::tresult ControllerMidi::HandleLearnedController(uint32_t inHelperId,
                                                            double inValue)
 {
     IParamManager& params = mHost.GetParamManager();
+    if (mMessageRowResetPending.exchange(false, std::memory_order_acq_rel))
+        ResetTakeoverStates(0);
     const MidiControllerAssignment a = GetControllerAssignment(inController, inChannel, true);
     if (!a.mFound || a.mParamId < 0)
     {
@@ -629,7 +631,9 @@ bool ControllerMidi::ApplyTakeover(uint32_t inController, uint32_t inChannel, in
 
 void ControllerMidi::ResetMidiHelperTables()
 {
+    // The transport started: every control catches its parameter again, on both threads.
     ResetTakeoverStates(1);
+    mMessageRowResetPending.store(true, std::memory_order_release);
 }
 
 void ControllerMidi::PublishAssignments()

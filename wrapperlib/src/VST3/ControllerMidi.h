@@ -163,6 +163,9 @@ private:
     MidiRPN mRpn;
     MidiChannelSettings mSettings;
     std::atomic<bool> mMidiLearnActive{false};
+    // Set by the audio thread when the transport starts: the message thread's takeover row is
+    // reset by its own thread, before it next filters a value.
+    std::atomic<bool> mMessageRowResetPending{false};
     float mEncoderAccumulator = 0.0f;
     uint32_t mPublishHolds = 0;
     bool mPublishPending = false;

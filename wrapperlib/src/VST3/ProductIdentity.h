@@ -16,5 +16,8 @@ struct ProductIdentity
     std::string mConsoleName;
     // The message thread the plug-in starts when the host offers no run loop.
     std::string mMessageThreadName;
+    // The version this build was made as ("major.minor.revision.build"); the resources
+    // installed beside it must carry the same text.
+    std::string mVersion;
 };
 } // namespace Talvesk::WrapperLib

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 
@@ -34,20 +35,25 @@ EngineCache* EngineCache::Create(const rapidxml::xml_node<char>& inNode,
         RequiredUnsigned(&inNode, "max_count", inShared, kMaxCount, "engine_cache");
     ProcessorLimits limits;
     BasicShared fallback;
-    for (const Node* child = inNode.first_node("instrument"); child != nullptr;
-         child = child->next_sibling("instrument"))
-    {
-        const std::string name = RequiredText(child, "name", inShared);
-        const int32_t processor =
-            ProcessorDescriptors::GetInstance()->GetDescriptorByName(name).mProcessorId;
-        if (processor < 0)
-            THROW_EXCEPTION("Instrument name '" << name << "' not linked to an audio processor.");
-        Limits& entry = limits[static_cast<uint32_t>(processor)];
-        entry.mMinCount =
-            OptionalUnsigned(child, "min_count", inShared, entry.mMinCount, kMaxCount);
-        entry.mMaxCount =
-            OptionalUnsigned(child, "max_count", inShared, entry.mMaxCount, kMaxCount);
-    }
+    // The constants a "for" or "with" defines live in this one while its children are read.
+    BasicShared& shared = SharedOrEmpty(inShared, fallback);
+    JuceTalveskLib::IterateChildNodes(
+        &inNode, shared, "instrument",
+        [&](Node& inChild)
+        {
+            const std::string name = RequiredText(&inChild, "name", &shared);
+            const int32_t processor =
+                ProcessorDescriptors::GetInstance()->GetDescriptorByName(name).mProcessorId;
+            if (processor < 0)
+                THROW_EXCEPTION("Instrument name '" << name
+                                                    << "' not linked to an audio processor.");
+            Limits& entry = limits[static_cast<uint32_t>(processor)];
+            entry.mMinCount =
+                OptionalUnsigned(&inChild, "min_count", &shared, entry.mMinCount, kMaxCount);
+            entry.mMaxCount =
+                OptionalUnsigned(&inChild, "max_count", &shared, entry.mMaxCount, kMaxCount);
+        },
+        JuceTalveskLib::kActionFileIterateFlags);
     std::unique_ptr<EngineCache> cache(new EngineCache(std::move(limits), maxCount));
     if (LowByte(OptionalNumber(&inNode, "smooth_transition", inShared)) != 0)
     {

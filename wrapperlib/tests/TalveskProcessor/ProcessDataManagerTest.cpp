@@ -7,12 +7,17 @@
 #include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/tests/Midi/OutputMidiTestSupport.h"
 #include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace Talvesk::WrapperLib
 {
@@ -201,6 +206,64 @@ TEST_F(ProcessDataManagerTest, BlockNotesBecomeKeyboardValuesAndABlockWithoutNot
     mData.RestoreOutputStorage();
 }
 
+// The notes a block plays reach the port of a controller definition whose "midiforward" takes
+// all MIDI (as played, the block's output first), and no other definition's; one that takes the
+// parts on channels of their own hears All Notes Off on channels 1 and 2 when slot 0 is
+// refreshed. A marker sent after the block tells that the output thread has passed everything
+// queued before it.
+TEST_F(ProcessDataManagerTest, PlayedNotesReachAControllerThatTakesAllMidi)
+{
+    using Bytes = MidiTest::Bytes;
+    const Bytes marker = {0xB5, 123, 0};
+    const struct
+    {
+        MidiForwardMode mMode;
+        std::vector<Bytes> mSent;
+    } cases[] = {
+        {MidiForwardMode::kAll, {{0x91, 64, 100}, {0x80, 60, 0}, {0x90, 62, 127}}},
+        {MidiForwardMode::kNone, {}},
+        {MidiForwardMode::kParts, {{0xB0, 123, 0}, {0xB1, 123, 0}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.mMode));
+        MidiTest::ManagerRig rig;
+        OutputMidiController box;
+        box.mName = "Box";
+        box.mOutputNames = {"Port A"};
+        box.mInputNames = {"Port A"};
+        box.mMidiForward = static_cast<int32_t>(c.mMode);
+        std::string input;
+        std::string output;
+        ASSERT_EQ(rig.mManager->SetCurrentController(box, rig.mDevices, input, output),
+                  OutputMidiManager::kPortOpened);
+        rig.mLog->Clear();
+        mController.mOutputMidi = rig.mManager.get();
+        mPdm = std::make_unique<ProcessDataManager>();
+        mPdm->SetUp(&mController, &mManager);
+        mPdm->RefreshSlot(0);
+
+        const TalveskMIDIPacket in[] = {{0x80, 60, 0}, {0x90, 62, 127}, {0xB0, 7, 100}};
+        TalveskMIDIPacket out[] = {{0x91, 64, 100}};
+        std::copy(std::begin(in), std::end(in), mData.midiPackets);
+        mData.numMidiPackets = 3;
+        mData.midiOutputPackets = out;
+        mData.numMidiOutputPackets = 1;
+        ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+        mData.numMidiPackets = 0;
+        mData.numMidiOutputPackets = 0;
+        rig.mManager->SendAllNotesOffOnAudioMidiOutputQueue(5);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (rig.mLog->Count() < c.mSent.size() + 1 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<Bytes> expected = c.mSent;
+        expected.push_back(marker);
+        EXPECT_EQ(rig.mLog->Messages(), expected);
+        mPdm.reset();
+        mController.mOutputMidi = nullptr;
+    }
+}
+
 TEST_F(ProcessDataManagerTest, DataLargerThanTheDefaultIsRefusedWithoutVariableSize)
 {
     mController.mProcessStarted = true;
@@ -277,6 +340,51 @@ TEST_F(ProcessDataManagerTest, RelativeControllerMovesItsTargetAroundTheCachedVa
         ASSERT_EQ(packets.size(), 1u);
         EXPECT_EQ(packets[0].id, 2u);
         EXPECT_NEAR(packets[0].value, c.mExpected, 1e-5);
+    }
+}
+
+// A host controller's value on the audio thread goes through the takeover of its assignment's
+// mode, as on the message thread: "legacy_relative" (3) turns a sign-and-magnitude step into an
+// offset around 64/127, "hook" (1) holds a first value far from the parameter back.
+TEST_F(ProcessDataManagerTest, ControllerValuesPassTheTakeoverOfTheirMode)
+{
+    struct Case
+    {
+        const char* mWhat;
+        int32_t mMode;
+        double mValue;
+        std::optional<float> mSent;
+    };
+    const Case cases[] = {
+        {"none", 0, 0.25, 0.25f},
+        {"knob", 4, 0.25, 0.25f},
+        {"legacy relative, 32 down", 3, 0.25, 96.0f / 127.0f},
+        {"legacy relative, one step up", 3, 1.0 / 127.0, 65.0f / 127.0f},
+        {"legacy relative, one step down", 3, 65.0 / 127.0, 63.0f / 127.0f},
+        {"legacy relative, no step", 3, 64.0 / 127.0, 64.0f / 127.0f},
+        {"hook, far from the parameter", 1, 0.9, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        MidiConfigManager takeover;
+        mController.mTakeover = &takeover;
+        MidiAssignment assignment;
+        assignment.mFound = true;
+        assignment.mTarget = static_cast<int32_t>(kLevel);
+        assignment.mTakeoverMode = c.mMode;
+        mController.mAssignments[{1, 0}] = assignment;
+        mPdm->ApplyValueToCaches(kLevel, 0.5f);
+        HostingFakes::FakeParameterChanges changes;
+        changes.Add(kFirstHelper + 1, {{0, c.mValue}});
+        const auto packets = CollectParams(&changes);
+        mController.mTakeover = nullptr;
+        ASSERT_EQ(packets.size(), c.mSent ? 1u : 0u);
+        if (c.mSent)
+        {
+            EXPECT_EQ(packets[0].id, 2u);
+            EXPECT_NEAR(packets[0].value, *c.mSent, 1e-6);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The controller core's host-facing services: the refused sample rate, the process context it
-// asks for, the mapping manager's start, and the NKS pages the preset manager's export shows.
+// asks for, the host MIDI output per host kind, the mapping manager's start, and the NKS pages
+// the preset manager's export shows.
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,26 @@ TEST(BaseControllerHostsTest, RefusedRateRestartsTheComponentOnceWithoutAnEditor
     DrainMessageThread();
     EXPECT_EQ(controller.setupProcessing(good), Steinberg::kResultOk);
     EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
+}
+
+// One host kind ("DigitalPerformer", 14) gets no MIDI output; its neighbours in the table do.
+TEST(BaseControllerHostsTest, TheHostMidiOutputIsOffForOneHostKindOnly)
+{
+    const struct
+    {
+        int32_t mHostKind;
+        bool mEnabled;
+    } cases[] = {{14, false}, {13, true}, {15, true}, {0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mHostKind);
+        BaseControllerTestRig rig;
+        rig.mBeforeInitialize = [&](BaseController& inController)
+        { inController.OverrideHostKind(c.mHostKind); };
+        BaseController& controller = rig.Initialize();
+        ASSERT_NE(controller.GetProcessDataManager(), nullptr);
+        EXPECT_EQ(controller.GetProcessDataManager()->GetHostMidiOutput().mEnabled, c.mEnabled);
+    }
 }
 
 TEST(BaseControllerHostsTest, AsksForTempoMusicalPositionAndTransportOnly)

@@ -519,6 +519,38 @@ TEST_F(ControllerMidiTest, LearnedControllersMoveTheirParameters)
     EXPECT_EQ(Move(1, 22, 0.5), Steinberg::kResultFalse);
 }
 
+// A hook control caught its parameter on each thread; when the transport starts (the audio
+// thread's call) both threads' controls must catch it again: a value far from the parameter is
+// refused until the control reaches it.
+TEST_F(ControllerMidiTest, AStartedTransportReleasesTheControlsCaughtOnBothThreads)
+{
+    auto& config = mMidi.GetCurrentMidiConfig(false);
+    config.AssignMidiCC(21, 1, static_cast<int32_t>(kP), false, false);
+    config.SetMidiCCTakeover(21, 1, static_cast<int32_t>(TakeoverMode::kHook));
+    for (const bool transportStarted : {false, true})
+    {
+        SCOPED_TRACE(transportStarted ? "transport started" : "transport still");
+        mMidi.ResetAllTakeoverStates();
+        // The message thread's control: caught at the parameter's value, then moved to 0.9.
+        mHost.mParams.SetParamValue(2, kP, ParamValue(0.5f));
+        ASSERT_EQ(Move(1, 21, 0.5), Steinberg::kResultOk);
+        ASSERT_EQ(Move(1, 21, 0.9), Steinberg::kResultOk);
+        ASSERT_FLOAT_EQ(mHost.mParams.FindParamObject(kP, false)->GetValue().GetFloat(), 0.9f);
+        // The audio thread's control: caught at 0.5, then moved to 0.9.
+        float audio = 0.5f;
+        ASSERT_TRUE(mMidi.ApplyTakeover(21, 1, 1, 0.5f, audio));
+        ASSERT_TRUE(mMidi.ApplyTakeover(21, 1, 1, 0.9f, audio));
+        if (transportStarted)
+            mMidi.ResetMidiHelperTables();
+
+        mHost.mParams.ClearCalls();
+        EXPECT_EQ(Move(1, 21, 0.3), Steinberg::kResultOk);
+        EXPECT_EQ(SetsOf(kP, 5).size(), transportStarted ? 0u : 1u);
+        audio = 0.9f;
+        EXPECT_EQ(mMidi.ApplyTakeover(21, 1, 1, 0.3f, audio), !transportStarted);
+    }
+}
+
 TEST_F(ControllerMidiTest, HostAutomationOfOrdinaryParameters)
 {
     LogCapture log;

@@ -163,8 +163,16 @@ TEST(PluginStateChunk, AcceptedChunkForms)
         const char* mName;
     };
     const std::string chunk = Archive("Glass Lead");
+    // A number in the identity's metadata that does not read (a hand-edited or imported file).
+    PresetData withArtist = MakeRecord("Glass Lead");
+    withArtist.mId.mArtist = "abcd";
+    std::string malformed = JuceTalveskLib::WritePresetArchive(withArtist);
+    const std::string artist = "6 Artist 4 abcd";
+    ASSERT_NE(malformed.find(artist), std::string::npos);
+    malformed.replace(malformed.find(artist), artist.size(), "15 HardwareVersion 4 v2.x");
     const Case cases[] = {
         {"plain archive", chunk, "Glass Lead"},
+        {"metadata holding a malformed number", malformed, "Glass Lead"},
         {"a name holding the signature", Archive("22 serialization::archive 10"),
          "22 serialization::archive 10"},
         {"foreign bytes before one signature", "AAXchunk\x01\x02" + chunk, "Glass Lead"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
@@ -22,10 +24,11 @@ int32_t ProcessorId(const std::string& inName)
     return descriptors.GetDescriptorByName(inName).mProcessorId;
 }
 
-std::unique_ptr<EngineCache> Create(const std::string& inXml)
+std::unique_ptr<EngineCache> Create(const std::string& inXml,
+                                    JuceTalveskLib::BasicShared* inShared = nullptr)
 {
     ActionXml xml(inXml);
-    return std::unique_ptr<EngineCache>(EngineCache::Create(xml.Root(), nullptr, nullptr));
+    return std::unique_ptr<EngineCache>(EngineCache::Create(xml.Root(), nullptr, inShared));
 }
 
 TEST(EngineCacheTest, LimitsAndTransitions)
@@ -59,6 +62,45 @@ TEST(EngineCacheTest, LimitsAndTransitions)
         EXPECT_EQ(Create(std::string("<engine_cache max_count=\"1\" ") + kind.mAttributes + "/>")
                       ->GetTransitionKind(),
                   kind.mKind);
+    }
+}
+
+// Instrument limits made by loops and conditions count as written ones.
+TEST(EngineCacheTest, InstrumentsFromLoopsAndConditions)
+{
+    const auto first = static_cast<uint32_t>(ProcessorId("CacheEngine"));
+    const auto second = static_cast<uint32_t>(ProcessorId("OtherEngine"));
+    const struct
+    {
+        const char* mWhat;
+        const char* mChildren;
+        std::map<uint32_t, std::pair<uint32_t, uint32_t>> mLimits; // processor: min, max
+    } cases[] = {
+        {"written",
+         R"(<instrument name="CacheEngine" min_count="1" max_count="2"/>)",
+         {{first, {1, 2}}}},
+        {"a loop",
+         R"(<for src="n" in="CacheEngine,OtherEngine"><instrument name="${n}" min_count="1"/></for>)",
+         {{first, {1, 0}}, {second, {1, 0}}}},
+        {"a condition that holds",
+         R"(<if constant="1"><instrument name="OtherEngine" max_count="3"/></if>)",
+         {{second, {0, 3}}}},
+        {"a condition that does not",
+         R"(<if constant="0"><instrument name="OtherEngine" max_count="3"/></if>)",
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        JuceTalveskLib::BasicShared shared;
+        shared.SetSyntaxVersion(2);
+        const auto cache =
+            Create(std::string("<engine_cache max_count=\"8\">") + c.mChildren + "</engine_cache>",
+                   &shared);
+        std::map<uint32_t, std::pair<uint32_t, uint32_t>> limits;
+        for (const auto& [processor, entry] : cache->GetProcessorLimits())
+            limits[processor] = {entry.mMinCount, entry.mMaxCount};
+        EXPECT_EQ(limits, c.mLimits);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
+#include "constants/PlaylistDebugExportVocabulary.h"
 #include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/RelativePresetPath.h"
@@ -19,6 +20,8 @@ namespace Talvesk::JuceTalveskLib::SoundDesignManager
 namespace
 {
 constexpr const char* kOpenError = "Error when trying to open file";
+
+using PlaylistDebugExportVocabulary::FormatCsvLine;
 
 std::string CommentCell(std::string inComment)
 {
@@ -75,9 +78,9 @@ void SoundDesignerModeController::ExportPresetsToCsv()
             SetStatus(kStatusNotice, "Export cancelled");
             return;
         }
-        file << id.mName << ';' << id.mSoundDesigner << ';' << id.mPack << ';'
-             << ShortName(id.mInstrumentId) << ';' << id.mType << ';' << id.mSubtype << ';'
-             << id.mArtist << ';' << CommentCell(id.mComment) << '\n';
+        file << FormatCsvLine({id.mName, id.mSoundDesigner, id.mPack, ShortName(id.mInstrumentId),
+                               id.mType, id.mSubtype, id.mArtist, CommentCell(id.mComment)})
+             << '\n';
         AddProgress(1.0 / static_cast<double>(targets.size()));
     }
     file.close();
@@ -101,7 +104,7 @@ void SoundDesignerModeController::ExportComments()
     }
     for (const PresetDataId& id : targets)
     {
-        file << RelativePresetPath(id) << ';' << CommentCell(id.mComment) << '\n';
+        file << FormatCsvLine({RelativePresetPath(id), CommentCell(id.mComment)}) << '\n';
         AddProgress(1.0 / static_cast<double>(targets.size()));
     }
     file.close();
@@ -128,7 +131,7 @@ void SoundDesignerModeController::ExportArtists()
     }
     for (const PresetDataId& id : targets)
     {
-        file << id.mName << ';' << id.mArtist << '\n';
+        file << FormatCsvLine({id.mName, id.mArtist}) << '\n';
         AddProgress(1.0 / static_cast<double>(targets.size()));
     }
     file.close();

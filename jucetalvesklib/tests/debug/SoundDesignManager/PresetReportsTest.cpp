@@ -36,7 +36,8 @@ TEST_F(PresetReportsTest, TheCsvListsEveryTargetWithItsCommentSeparatorsReplaced
     const std::string text = ReadText(ExportFolder() / "Night Pack.csv");
     EXPECT_EQ(text.substr(0, text.find('\n') + 1),
               "Preset;Designer;Bank;Instrument;Type;Subtype;Artist;Comment;\n");
-    EXPECT_NE(text.find("\nWarm Lead;Talvesk;Night Pack;Kelvane;Lead;Solo Lead;Some;One;"
+    // An artist holding the separator is quoted: the columns stay in place.
+    EXPECT_NE(text.find("\nWarm Lead;Talvesk;Night Pack;Kelvane;Lead;Solo Lead;\"Some;One\";"
                         "Bright. then dark.\n"),
               std::string::npos)
         << text;
@@ -62,7 +63,7 @@ TEST_F(PresetReportsTest, CommentsAndArtistsGetOneLinePerTarget)
     RunInBackground([&] { mTools->ExportArtists(); });
     EXPECT_EQ(mTools->GetStatusText(), "Exporting artists to csv");
     const std::string artists = ReadText(ExportFolder() / "Night Pack_ARTISTS.csv");
-    EXPECT_NE(artists.find("Warm Lead;Some;One\n"), std::string::npos) << artists;
+    EXPECT_NE(artists.find("Warm Lead;\"Some;One\"\n"), std::string::npos) << artists;
     EXPECT_NE(artists.find("Cold Pad;\n"), std::string::npos);
 }
 
