@@ -22,6 +22,7 @@
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/VST3/BaseControllerMidiHardware.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -583,7 +584,9 @@ TEST(OutputHWManager, BrowsedEntryByController)
         if (c.mFilterState)
             rig.mManager->GetZQE3Browser().GoToBrowsingFilters();
         rig.mWorld.mParams.ClearCalls();
-        rig.mManager->ShowBrowserItem(c.mItem);
+        // As the hardware rows hand it over: the record's number is the liked mark.
+        DeviceRowsAdapter(*rig.mManager)
+            .ShowBrowserItem({c.mItem.mName, c.mItem.mSecond, c.mItem.mThird, c.mItem.mLiked ? 1 : 0});
         std::vector<std::string> payloads = rig.mWorld.Payloads();
         // The ZQE3's button bar follows its screen.
         if (c.mFilterState && !payloads.empty())
@@ -1320,6 +1323,9 @@ TEST(OutputHWManager, ZQE3StatesShowTheirScreens)
          MakeHeaderMessage(0, ""), Bytes({17}) + "No" + Bytes({0})},
         {"the part ranges from the presets state",
          [](Rig& ioRig) { ioRig.mManager->ShowPartRanges(0, false); },
+         ZQE3Browser::kEditingParts, "", "", Bytes({33}) + "P1" + Bytes({0})},
+        {"the split point setting left on a held part button",
+         [](Rig& ioRig) { DeviceRowsAdapter(*ioRig.mManager).LeaveSplitPointSetting(); },
          ZQE3Browser::kEditingParts, "", "", Bytes({33}) + "P1" + Bytes({0})},
         {"part 1 switched to its channel",
          [](Rig& ioRig)
