@@ -11,7 +11,7 @@
 // exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see, their
 // making and teardown; the neighbours' record itself is in BaseControllerHostAdapters.h),
 // BaseControllerMessageThread.cpp (the claimed message thread, the listener posts go to),
-// BaseControllerActions.cpp (the slots' actions files, parameter forcers),
+// BaseControllerActions.cpp (the slots' actions files, parameter forcers, a preset's sample steps),
 // BaseControllerMidi.cpp (MIDI configuration, output MIDI and hardware managers, remote
 // controller, NKS host link, program changes), BaseControllerEngines.cpp (supported rates,
 // processing, the slot-0 render lock, data pushes, a load's engine transitions),
@@ -449,6 +449,7 @@ public:
     NKSHostNotifier& GetNksHostNotifier();
     // The controller name initialize chose for "MIDI Controller" (empty when none was chosen).
     const std::string& GetChosenMidiControllerName() const { return mChosenMidiController; }
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const;
 
     // --- The MIDI output port (BaseControllerMidiHardware.cpp) ---------------------------------
     // Opens the named output port for the current controller. When that fails and the
@@ -459,7 +460,6 @@ public:
     // "Information": why the port could not be opened, with "Cancel" and "Retry" (which tries
     // the port again 200 ms later). Message thread; nothing without the editor's message popup.
     void ShowMidiPortErrorPopup(const std::string& inPortName);
-    const InstrumentParamDesc* GetMainInstrumentParamDesc() const;
 
     // --- IParamListener: the controller's own reserved-parameter reactions --------------------
     void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
