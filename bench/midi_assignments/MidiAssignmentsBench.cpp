@@ -42,7 +42,7 @@ public:
     void SelectPresetOfLiveSongAt(int32_t) override {}
     int GetNrpnValueMode() override { return 1; }
     void RefreshValuePopups() override {}
-    void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
+    void ShowHardwareParamValue(uint32_t, float, int32_t, bool, bool) override {}
     bool IsMappingAssignMode() override { return false; }
     void OfferParamToMappingManager(uint32_t) override {}
     bool IsParamTransferMode() override { return false; }

@@ -6,6 +6,7 @@
 // component as it finds the real ones.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,12 @@ public:
         outValue = found->second;
         return true;
     }
+    // The parameters offered for assignment, when a test sets them; else the base's answer.
+    std::vector<uint32_t> GetParamIdsOfPart(uint32_t inPart) override
+    {
+        return mPartParamIds ? *mPartParamIds : IPresetManager::GetParamIdsOfPart(inPart);
+    }
+    std::optional<std::vector<uint32_t>> mPartParamIds;
     // The current preset as a load of inPath would leave it.
     void MakeCurrent(const JuceTalveskLib::PresetData& inPreset, const std::string& inPath)
     {

@@ -19,6 +19,7 @@ struct FakeParam
     float mNormalized = 0.0f;
     // A data parameter: its current block (HoldsData when not empty).
     std::vector<uint8_t> mData;
+    bool mMidiAssignable = false;
 };
 
 class FakeTableControllerGenerator : public JuceTalveskLib::DeclarativeUI::IParameterControllerGenerator
@@ -69,7 +70,7 @@ public:
         const std::string& GetUnit() const override { return Param().mName; }
         const std::vector<std::string>& GetItemNames() const override { return Param().mItems; }
         const MappingTools::ValueMapping& GetValueMapping() const override { return mMapping; }
-        bool IsMidiAssignable() const override { return false; }
+        bool IsMidiAssignable() const override { return Param().mMidiAssignable; }
         bool IsMappable() const override { return false; }
         bool IsAutomatable() const override { return false; }
         bool IsTransferAssignable() const override { return false; }

@@ -2,11 +2,13 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,8 +50,8 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& inName,
                                                    IPresetManager* inPresets,
                                                    UI::IParameterControllerGenerator* inGenerator,
                                                    const Options& inOptions)
-    : ResultList(inName, inStyle, *this, ""), mManager(ioManager), mPresets(inPresets),
-      mGenerator(inGenerator), mOptions(inOptions),
+    : ResultList(inName, inStyle, *this, ""), ISmartComponentListener(inName + "_Listener"),
+      mManager(ioManager), mPresets(inPresets), mGenerator(inGenerator), mOptions(inOptions),
       mRows(ioManager, inOptions.mControllerEditMode,
             [&ioManager](int32_t inParamId) { return ioManager.GetParamName(inParamId); })
 {
@@ -57,16 +59,59 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& inName,
     mBlankRowsAfter = 0;
     setWantsKeyboardFocus(true);
     mManager.AddListener(this);
+    if (mPresets != nullptr)
+        mPresets->AddListener(this);
     startTimer(kReplacementTimer, kReplacementPeriodMs);
 }
 
 MidiAssignmentResultList::~MidiAssignmentResultList()
 {
+    if (mAssignButton != nullptr)
+        mAssignButton->RemoveListener(this);
+    if (mPresets != nullptr)
+        mPresets->RemoveListener(this);
     stopTimer(kReplacementTimer);
     RetireCells();
     mSliders.clear();
     mRetiredCells.clear();
     mManager.RemoveListener(this);
+}
+
+void MidiAssignmentResultList::InitAfterAllGUILoaded(UI::SShared& ioShared)
+{
+    ResultList::InitAfterAllGUILoaded(ioShared);
+    mAssignButton =
+        &ioShared.GetRequiredComponentAs<Button>(kAssignButtonName, getName().toStdString());
+    mAssignButton->AddListener(this);
+    LayoutChildren();
+    repaint();
+    mListChanged();
+}
+
+void MidiAssignmentResultList::onSmartComponentClicked(UI::SmartComponent& inComponent,
+                                                       const juce::MouseEvent&)
+{
+    if (&inComponent != mAssignButton)
+        return;
+    ShowParameterChooser(
+        [this](int32_t inParamId)
+        { mManager.SetMidiLearnTargetParamId(inParamId, mOptions.mControllerEditMode); });
+    // The menu took the mouse: the button loses its hover look.
+    mAssignButton->mouseExit(MakeMouseEvent(*mAssignButton));
+}
+
+void MidiAssignmentResultList::OnDeleted(UI::SmartComponent& inComponent)
+{
+    if (&inComponent == mAssignButton)
+        mAssignButton = nullptr;
+}
+
+void MidiAssignmentResultList::OnCurrentPresetChanged()
+{
+    mHoveredRow = -1;
+    LayoutChildren();
+    repaint();
+    mListChanged();
 }
 
 std::unique_ptr<UI::SmartComponent> MidiAssignmentResultList::Create(UI::WidgetRequest& ioRequest)

@@ -2,10 +2,13 @@
 // The table of the MIDI settings panel: one row per assigned control of the current MIDI
 // configuration (or, in controller edit mode, of the connected controller's layout), with the
 // channel, the controller, the parameter and the range sliders. The rows and every edit live in
-// MidiAssignmentRows; this widget draws them, shows the menus and follows the manager.
+// MidiAssignmentRows; this widget draws them, shows the menus and follows the manager. The
+// shared button "Midi Assign From List" starts MIDI learn for a parameter chosen from a menu.
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/Midi/MidiAssignmentCells.h"
 #include "jucetalvesklib/src/Midi/MidiAssignmentRows.h"
 #include "jucetalvesklib/src/Midi/MidiMinMaxSlider.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/ResultList.h"
 
 #include <cstdint>
@@ -21,7 +24,7 @@ class IParameterControllerGenerator;
 
 namespace Talvesk::JuceTalveskLib
 {
-class IPresetManager;
+class Button;
 
 // The five columns: "Ch", "CC", "Control", "Min", "Max" (width 0.10, 0.15, 0.35, 0.20, 0.20).
 std::vector<Widgets::ResultList::Column> MidiAssignmentColumns(bool inHeader);
@@ -29,9 +32,13 @@ std::vector<Widgets::ResultList::Column> MidiAssignmentColumns(bool inHeader);
 class MidiAssignmentResultList : public Widgets::ResultList,
                                  public Widgets::ISRows,
                                  public WrapperLib::MidiConfigManager::IListener,
+                                 public UI::ISmartComponentListener,
+                                 public IPresetManager::IListener,
                                  private juce::MultiTimer
 {
 public:
+    static constexpr const char* kAssignButtonName = "Midi Assign From List";
+
     struct Options
     {
         int32_t mSliderMargin = 0;
@@ -73,6 +80,18 @@ public:
     void OnMidiRangeChanged(int32_t inController, int32_t inChannel, float inMin, float inMax,
                             bool inFallback) override;
 
+    // Once the whole GUI is built: the shared "Midi Assign From List" (a missing or wrongly
+    // typed one stops the build), followed; the list laid out and "ListChanged".
+    void InitAfterAllGUILoaded(UI::SShared& ioShared) override;
+    // The button's click: the parameter chosen from the menu becomes the learn target.
+    void onSmartComponentClicked(UI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override;
+    void OnDeleted(UI::SmartComponent& inComponent) override;
+    Button* GetAssignButton() const { return mAssignButton; }
+    // The preset manager: another current preset lays the list out again, "ListChanged".
+    void OnPresetManagerChanged() override {}
+    void OnCurrentPresetChanged() override;
+
     void OnSelectionChanged(const std::vector<int32_t>& inSelection) override;
     void Draw(juce::Graphics& ioGraphics) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
@@ -97,6 +116,7 @@ private:
 
     IMidiAssignmentManager& mManager;
     IPresetManager* mPresets;
+    Button* mAssignButton = nullptr;
     UI::IParameterControllerGenerator* mGenerator;
     Options mOptions;
     MidiAssignmentRows mRows;

@@ -2,8 +2,10 @@
 
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/db/BrowserFakes.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 
@@ -23,6 +25,9 @@ const std::string kSliderOptions =
     "slider-margin='4' slider-empty-color='FF101010' slider-fill-color='FF202020' "
     "slider-border-color='FF303030' slider-border-thickness='1' slider-text-color='FFFFFFFF' "
     "slider-background-transparency='0.5'";
+// The shared button that starts learning a parameter chosen from a menu.
+const std::string kAssignButton =
+    "<button title='Midi Assign From List' x='0' y='0' w='40' h='20'/>";
 
 class MidiAssignmentResultListTest : public ::testing::Test
 {
@@ -45,14 +50,16 @@ protected:
                                  kListStyle + " " + kSliderOptions + " " + inMore + "/>";
         const std::string header = "<midiassignmentresultlistheader title='Header' x='0' y='0' "
                                    "w='400' h='20' " + kListStyle + "/>";
-        EXPECT_TRUE(mRig.BuildText(Description(Components(header + list)))) << mRig.mBuilder->GetLastError();
+        EXPECT_TRUE(mRig.BuildText(Description(Components(header + list + kAssignButton))))
+            << mRig.mBuilder->GetLastError();
         auto* built = dynamic_cast<MidiAssignmentResultList*>(mRig.Find("List"));
         EXPECT_NE(dynamic_cast<MidiAssignmentResultListHeader*>(mRig.Find("Header")), nullptr);
         return built;
     }
 
     juce::ScopedJuceInitialiser_GUI mGui;
-    UIBuilderRig mRig;
+    ::Talvesk::Test::RecordingPresetManager mPresets;
+    UIBuilderRig mRig{0, &mPresets};
 };
 
 TEST_F(MidiAssignmentResultListTest, BuiltFromItsElementItFollowsTheConfiguration)
@@ -193,12 +200,70 @@ TEST_F(MidiAssignmentResultListTest, InControllerEditModeTheCellsAreReadOnly)
 
 TEST_F(MidiAssignmentResultListTest, MissingOptionsStopTheBuild)
 {
-    const std::string list = "<midiassignmentresultlist title='List' x='0' y='0' w='400' h='200' " +
-                             kListStyle + "/>";
-    EXPECT_FALSE(mRig.BuildText(Description(Components(list))));
-    EXPECT_NE(mRig.ErrorMessage().find("Attribute (slider-margin) required not defined"),
-              std::string::npos)
-        << mRig.ErrorMessage();
+    struct Case
+    {
+        std::string mOptions;
+        std::string mMore;
+        std::string mError;
+    };
+    const Case cases[] = {
+        {"", kAssignButton, "Attribute (slider-margin) required not defined"},
+        {kSliderOptions, "", "Mandatory component Midi Assign From List not found."},
+        {kSliderOptions, Box("Midi Assign From List"),
+         "Mandatory component Midi Assign From List has wrong type."},
+    };
+    for (const Case& c : cases)
+    {
+        UIBuilderRig rig;
+        const std::string list = "<midiassignmentresultlist title='List' x='0' y='0' w='400' "
+                                 "h='200' " + kListStyle + " " + c.mOptions + "/>";
+        EXPECT_FALSE(rig.BuildText(Description(Components(list + c.mMore)))) << c.mError;
+        EXPECT_NE(rig.ErrorMessage().find(c.mError), std::string::npos) << rig.ErrorMessage();
+    }
+}
+
+// "Midi Assign From List" offers the assignable parameters of the preset; the chosen one becomes
+// the learn target, and the button loses its hover look to the menu. A new current preset lays
+// the list out again and tells the list's "ListChanged".
+TEST_F(MidiAssignmentResultListTest, TheAssignButtonLearnsAParameterChosenFromTheList)
+{
+    mRig.mGenerator.mParams[5] = {"Cutoff", {}, 0, 0.f, {}, true};
+    mRig.mGenerator.mParams[6] = {"Hidden", {}, 0, 0.f, {}, false};
+    mRig.mGenerator.mParams[7] = {"Reso", {}, 0, 0.f, {}, true};
+    mPresets.mPartParamIds = std::vector<uint32_t>{5, 6, 7};
+    MidiAssignmentResultList* list = Build();
+    ASSERT_NE(list, nullptr);
+    auto* button = dynamic_cast<Button*>(mRig.Find("Midi Assign From List"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(list->GetAssignButton(), button);
+
+    int exits = 0;
+    struct ExitCounter : UI::ISmartComponentListener
+    {
+        explicit ExitCounter(int& ioCount) : ISmartComponentListener("exits"), mCount(ioCount) {}
+        void OnMouseExit(UI::SmartComponent&, const juce::MouseEvent&) override { ++mCount; }
+        int& mCount;
+    } counter(exits);
+    button->AddListener(&counter);
+    ::Talvesk::Test::ScriptedMenu menu;
+    ::Talvesk::Test::MouseSynth mouse(*button);
+    mouse.Down({2.0f, 2.0f});
+    mouse.Up({2.0f, 2.0f});
+    ASSERT_EQ(menu.OpenCount(), 1u);
+    ASSERT_EQ(menu.Last().mItems.size(), 2u);
+    EXPECT_EQ(exits, 1);
+    ASSERT_TRUE(menu.Choose(2));
+    EXPECT_EQ(mRig.mMidi.GetMidiLearnTargetParamId(), 7);
+    // The learned parameter waits as a placeholder row.
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(list->GetRows().GetCellText(0, 0), "-");
+    button->RemoveListener(&counter);
+
+    int changes = 0;
+    const boost::signals2::scoped_connection counting =
+        list->ListChanged().connect([&] { ++changes; });
+    mPresets.NotifyCurrentPresetChanged();
+    EXPECT_EQ(changes, 1);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::AssignmentListTest

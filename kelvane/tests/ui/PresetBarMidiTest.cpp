@@ -81,6 +81,12 @@ TEST(PresetBarMidiTest, TheMenuTheSavePopupAndTheAssignmentPageAreTheMidiWidgets
             const juce::Rectangle<int> inPage = page->getLocalBounds();
             EXPECT_TRUE(inPage.contains(page->getLocalArea(header, header->getLocalBounds())));
             EXPECT_TRUE(inPage.contains(page->getLocalArea(list, list->getLocalBounds())));
+            // The list follows the page's button that learns a parameter chosen from a menu.
+            UI::SmartComponent* learn = editor.Find("Midi Assign From List");
+            ASSERT_NE(learn, nullptr);
+            EXPECT_EQ(static_cast<UI::SmartComponent*>(list->GetAssignButton()), learn);
+            EXPECT_TRUE(learn->isVisible());
+            EXPECT_TRUE(inPage.contains(page->getLocalArea(learn, learn->getLocalBounds())));
         });
 }
 // The texts of the preset bar's components, by name, as the editor shows them.

@@ -285,6 +285,12 @@ class PresetBarTest(unittest.TestCase):
             self.assertIsNotNone(listing.get(name), name)
         x, y, w, h = self.box("Preset Bar MIDI Page")
         self.assertTrue(x >= 0 and y >= 0 and x + w <= common.GRID_W and y + h <= common.GRID_H)
+        # The button the list learns from, above it and inside the page.
+        learn = page.find(".//button[@title='Midi Assign From List']")
+        self.assertIsNotNone(learn)
+        bx, by, bw, bh = (float(learn.get(a)) for a in ("x", "y", "w", "h"))
+        self.assertLessEqual(by + bh, ly)
+        self.assertLessEqual(bx + bw, float(page.get("w")))
         connects = [(c.get("src"), c.get("signal"), c.get("slot"), c.get("dest"))
                     for c in self.popups.iter("connect")]
         self.assertIn(("Preset Bar MIDI Page Button", "MouseDownVoid", "OpenComponentVoid",

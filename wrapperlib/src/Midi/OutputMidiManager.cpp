@@ -312,6 +312,21 @@ int32_t OutputMidiManager::SetMidiOutput(const OutputMidiController& inControlle
     return kPortOpened;
 }
 
+bool OutputMidiManager::SetMidiOutputPort(const std::string& inPortName)
+{
+    const DeviceList devices = GetAvailableOutputDevices();
+    const auto found = std::find(devices.begin(), devices.end(), inPortName);
+    if (found == devices.end())
+    {
+        TLOG("midi", eLogWarning,
+             "OutputMidiManager::SetMidiOutputPort " << inPortName << " is no output device");
+        return false;
+    }
+    const std::string input = mInputDeviceName;
+    return SetMidiOutput(GetCurrentController(), input, inPortName,
+                         static_cast<int32_t>(found - devices.begin())) == kPortOpened;
+}
+
 bool OutputMidiManager::SelectControllerForInputDevice(const std::string& inInputDeviceName)
 {
     const DeviceList devices = GetAvailableOutputDevices();

@@ -149,6 +149,9 @@ public:
     virtual int32_t SetMidiOutput(const OutputMidiController& inController,
                                   const std::string& inInputDeviceName,
                                   const std::string& inOutputDeviceName, int32_t inIndex);
+    // Opens the output device of that name for the current controller (keeping its input
+    // device) and runs its init actions; false when no such device exists or it fails to open.
+    bool SetMidiOutputPort(const std::string& inPortName);
     // The first controller one of whose input names matches the device, made current.
     bool SelectControllerForInputDevice(const std::string& inInputDeviceName);
     // A copy of each controller for each of its output names that an available device matches.

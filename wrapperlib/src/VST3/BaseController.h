@@ -11,7 +11,7 @@
 // exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see, their
 // making and teardown; the neighbours' record itself is in BaseControllerHostAdapters.h),
 // BaseControllerMessageThread.cpp (the claimed message thread, the listener posts go to),
-// BaseControllerActions.cpp (the slots' actions files, parameter forcers),
+// BaseControllerActions.cpp (the slots' actions files, parameter forcers, a preset's sample steps),
 // BaseControllerMidi.cpp (MIDI configuration, output MIDI and hardware managers, remote
 // controller, NKS host link, program changes), BaseControllerEngines.cpp (supported rates,
 // processing, the slot-0 render lock, data pushes, a load's engine transitions),
@@ -96,6 +96,7 @@ class IStandaloneHost;
 class IStandaloneLink;
 class StandaloneHostLink;
 class StreamingPreviewPlayer;
+struct SampleExportInfo;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -397,6 +398,20 @@ public:
     SlotActions* GetSlotActionsOf(uint32_t inSet, uint32_t inSlot);
     // Reads a part slot instrument's actions; a bad file is logged and leaves none.
     void ReadSlotActions(uint32_t inSlot, const std::string& inInstrumentName);
+    // The sample description of an instrument's parameter actions: slot 0's samples manager for
+    // the product's own instrument, the one of a main slot that holds the instrument, else the
+    // one of its actions file ("<full name>_actions.xml" of the resources). False when there is
+    // none or the file does not parse.
+    bool GetActionsDescription(uint32_t inInstrumentId, SampleExportInfo& outDescription);
+    // One step of a preset's parameter actions over its sample files: preset, files,
+    // description, key prefix, flag.
+    using PresetActionsStep =
+        std::function<void(JuceTalveskLib::PresetData&, std::vector<JuceTalveskLib::FileToExport>&,
+                           const SampleExportInfo&, const std::string&, bool)>;
+    // Runs the step with the description of the preset's instrument; nothing without one.
+    void RunPresetActionsStep(JuceTalveskLib::PresetData& ioPreset,
+                              std::vector<JuceTalveskLib::FileToExport>& ioFiles, bool inFlag,
+                              const PresetActionsStep& inStep);
 
     // --- Factory operations --------------------------------------------------------------------
     virtual std::unique_ptr<ContentLoader>
@@ -435,6 +450,16 @@ public:
     // The controller name initialize chose for "MIDI Controller" (empty when none was chosen).
     const std::string& GetChosenMidiControllerName() const { return mChosenMidiController; }
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const;
+
+    // --- The MIDI output port (BaseControllerMidiHardware.cpp) ---------------------------------
+    // Opens the named output port for the current controller. When that fails and the
+    // controller's definition asks for it ("singleinstance_link"), the port popup offers a
+    // retry: at once when the editor's GUI exists, else when the editor next opens. Hosts of
+    // families 7 and 11 get no popup.
+    void TrySetMidiOutputPort(const std::string& inPortName);
+    // "Information": why the port could not be opened, with "Cancel" and "Retry" (which tries
+    // the port again 200 ms later). Message thread; nothing without the editor's message popup.
+    void ShowMidiPortErrorPopup(const std::string& inPortName);
 
     // --- IParamListener: the controller's own reserved-parameter reactions --------------------
     void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
@@ -512,6 +537,11 @@ public:
     OutputHWManager* GetHardwareManager() override;
     void SetHardwareDisplayText(const std::string& inText) override;
     void SelectMidiControllerByName(const std::string& inName) override;
+    // With a file list (a bank export): the preset's sample files, listed and recorded where
+    // the export puts them. A part record has no step of this product's actions.
+    void ConvertPresetWithActions(JuceTalveskLib::PresetData& ioPreset,
+                                  std::vector<JuceTalveskLib::FileToExport>* ioFiles,
+                                  JuceTalveskLib::PresetData* ioPart, bool inFlag) override;
     IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     MidiConfigManager* GetMidiConfigManager() override;
 
@@ -551,6 +581,8 @@ private:
     // message thread, state, audio, MIDI, actions and GUI registry.
     void CreateHostAdapters();
     void CreateStandaloneSide();
+    // The port popup of TrySetMidiOutputPort for a port that failed to open.
+    void OfferMidiPortRetry(const std::string& inPortName);
     // The editor's side of the standalone link (BaseControllerEditor.cpp): the open view's
     // notifier follows the attached host; event 4's focus.
     void ShareStandaloneHostWithView(IStandaloneHost* inHost);

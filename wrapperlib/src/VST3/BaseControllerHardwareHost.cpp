@@ -262,6 +262,27 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         {
             Buttons().BrowseFilters({inSteps, 0.f}, true);
         }
+        std::optional<BrowserItem> GetBrowsePositionItem() override
+        {
+            JuceTalveskLib::PresetBrowserController* browser = Browser();
+            if (browser == nullptr)
+                return std::nullopt;
+            return BrowserItemOfStatus(*browser, browser->GetBrowseStatus());
+        }
+        void LeaveFilterBrowsing() override
+        {
+            if (JuceTalveskLib::PresetBrowserController* browser = Browser())
+                browser->ResetBrowse(true);
+        }
+        int32_t GetOpenFilterListKind() override
+        {
+            const JuceTalveskLib::PresetBrowserController* browser = Browser();
+            const JuceTalveskLib::BrowseNode* cursor =
+                browser != nullptr ? browser->GetBrowseCursor() : nullptr;
+            return cursor != nullptr ? cursor->mKind : -1;
+        }
+        // The browser's hardware browsing of a playlist is its active playlist.
+        bool IsPlaylistBrowsing() override { return IsPlaylistActive(); }
         bool ResetFilterNavigation() override
         {
             JuceTalveskLib::PresetBrowserController* browser = Browser();
@@ -345,6 +366,14 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         HardwareButtonRows& Buttons() { return mController.mHosts->mButtons; }
         BaseController& mController;
     };
-    return std::make_unique<OutputHWManager>(std::make_unique<Host>(*this));
+    // The undo and redo LEDs follow the editing history: the new manager is told the history
+    // once and then every change of it, the manager it replaces no longer.
+    IUndoSystem* undo = GetUndoSystem();
+    if (OutputHWManager* previous = GetHardwareManager())
+        undo->RemoveListener(&previous->GetUndoListener());
+    auto manager = std::make_unique<OutputHWManager>(std::make_unique<Host>(*this));
+    manager->GetUndoListener().OnUndoHistoryChanged();
+    undo->AddListener(&manager->GetUndoListener());
+    return manager;
 }
 } // namespace Talvesk::WrapperLib

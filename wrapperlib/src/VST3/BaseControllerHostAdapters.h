@@ -692,11 +692,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     // The slot editors draw values from their parameters; they keep no value pop-up of their
     // own to refresh.
     void RefreshValuePopups() override {}
-    void ShowHardwareParamValue(uint32_t inId, float inValue, bool inKnobMode,
+    void ShowHardwareParamValue(uint32_t inId, float inValue, int32_t inController, bool inKnobMode,
                                 bool inApplied) override
     {
         if (mHardware)
-            mHardware->ShowParamChange(inId, inValue, -1, inKnobMode, inApplied);
+            mHardware->ShowParamChange(inId, inValue, inController, inKnobMode, inApplied);
     }
     bool IsMappingAssignMode() override
     {

@@ -10,6 +10,9 @@
 #include <juce_events/juce_events.h>
 
 #include "jucetalvesklib/src/Utils/Accessibility.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/Midi/ControllerPortNames.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
@@ -218,10 +221,8 @@ bool BaseController::HostAdapters::MidiControllerRow(uint32_t inParamId, const P
             mOutputMidi->GetControllerByName(name), mOutputMidi->GetAvailableOutputDevices(), input,
             output);
         definition = &mOutputMidi->GetCurrentController();
-        if (result == OutputMidiManager::kPortFailed &&
-            DefinitionHasFlag(*definition, "singleinstance_link"))
-            TLOG("midi", eLogWarning,
-                 "the port of " << name << " is held by another instance; it opens again once freed");
+        if (result == OutputMidiManager::kPortFailed)
+            mController.OfferMidiPortRetry(mOutputMidi->GetSelectedDeviceName());
     }
 
     if (const auto nameId = std::as_const(*this).FindSlot0ParamId(std::string("MidiControllerName")))
@@ -321,5 +322,84 @@ bool BaseController::HostAdapters::MidiControllerLockRow(uint32_t inParamId,
     if (IHardwareRowsDevice* hardware = RowsHardware())
         hardware->ConnectSoftly();
     return true;
+}
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// The popup's kind: a number with no title of its own shows as information.
+constexpr int32_t kInformationPopup = 2;
+constexpr int kPortRetryDelayMs = 200;
+} // namespace
+
+void BaseController::TrySetMidiOutputPort(const std::string& inPortName)
+{
+    OutputMidiManager* output = GetOutputMidiManager();
+    if (output == nullptr || output->SetMidiOutputPort(inPortName))
+        return;
+    OfferMidiPortRetry(inPortName);
+}
+
+void BaseController::OfferMidiPortRetry(const std::string& inPortName)
+{
+    OutputMidiManager* output = GetOutputMidiManager();
+    if (output == nullptr ||
+        !DefinitionHasFlag(output->GetCurrentController(), "singleinstance_link") ||
+        mHostFamily == 7 || mHostFamily == 11)
+        return;
+    SlotUIBuilders* builders = GetSlotUIBuilders();
+    if (builders != nullptr && builders->mBuilders[0])
+    {
+        ShowMidiPortErrorPopup(inPortName);
+        return;
+    }
+    QueueGuiTask([inPortName](BaseController& ioController)
+                 { ioController.ShowMidiPortErrorPopup(inPortName); });
+}
+
+void BaseController::ShowMidiPortErrorPopup(const std::string& inPortName)
+{
+    SlotUIBuilders* builders = GetSlotUIBuilders();
+    ZudadUIBuilder* builder = builders != nullptr ? builders->mBuilders[0].get() : nullptr;
+    auto* popup = builder != nullptr ? dynamic_cast<JuceTalveskLib::Widgets::IMessagePopup*>(
+                                           builder->FindComponentByName("MessagePopup"))
+                                     : nullptr;
+    OutputMidiManager* output = GetOutputMidiManager();
+    if (popup == nullptr || output == nullptr)
+        return;
+    std::string text;
+    if (IsStandaloneHost() || output->GetPortFactory() == nullptr)
+        text = "Couldn't open port " + ControllerPortNames(*output).first + ".";
+    else
+        text = output->GetPortFactory()->GetOpenFailureMessage(inPortName);
+    popup->SetType(kInformationPopup);
+    popup->SetTitleText("Information");
+    popup->SetMessageText(text);
+    popup->SetMessageTextVisible(true);
+    popup->FitToMessage(text);
+    popup->SetRowText(0, "Cancel");
+    popup->SetRowVisible(0, true);
+    popup->SetRowCallback(
+        0, [] { return true; }, true);
+    popup->SetRowText(1, "Retry");
+    popup->SetRowVisible(1, true);
+    popup->SetRowCallback(
+        1,
+        [this, inPortName]
+        {
+            // Held by the task: the controller outlives the delay.
+            addRef();
+            juce::Timer::callAfterDelay(kPortRetryDelayMs,
+                                        [this, inPortName]
+                                        {
+                                            TrySetMidiOutputPort(inPortName);
+                                            release();
+                                        });
+            return true;
+        },
+        true);
+    popup->Show();
 }
 } // namespace Talvesk::WrapperLib

@@ -12,10 +12,22 @@
 
 namespace Talvesk::WrapperLib
 {
-inline HardwareBrowserItem ItemOfStatus(const JuceTalveskLib::BrowseStatus& inStatus)
+// An entry is liked when it names the preset the browser points at and that preset is liked.
+inline BrowserItem BrowserItemOfStatus(const JuceTalveskLib::PresetBrowserController& inBrowser,
+                                       const JuceTalveskLib::BrowseStatus& inStatus)
 {
-    return {inStatus.mItemText, inStatus.mCategoryName, inStatus.mExtraText,
-            inStatus.mIsLoaded ? 1 : 0};
+    const JuceTalveskLib::PresetDataId picked = inBrowser.GetPickedPreset();
+    const bool liked =
+        !inStatus.mItemText.empty() && picked.mName == inStatus.mItemText && picked.mIsFavorite;
+    return {inStatus.mItemText, inStatus.mCategoryName, inStatus.mExtraText, liked};
+}
+
+// The rows' record of an entry carries the liked mark as its number.
+inline HardwareBrowserItem ItemOfStatus(const JuceTalveskLib::PresetBrowserController& inBrowser,
+                                        const JuceTalveskLib::BrowseStatus& inStatus)
+{
+    const BrowserItem item = BrowserItemOfStatus(inBrowser, inStatus);
+    return {item.mName, item.mSecond, item.mThird, item.mLiked ? 1 : 0};
 }
 
 inline std::optional<JuceTalveskLib::PresetData> PresetOfId(const JuceTalveskLib::PresetDataId& inId)
@@ -56,9 +68,12 @@ public:
     }
     HardwareBrowserItem StepFilter(int32_t inSteps, float inFraction, bool inFlag) override
     {
-        return ItemOfStatus(B().BrowseStep({inSteps, inFraction}, inFlag));
+        return ItemOfStatus(B(), B().BrowseStep({inSteps, inFraction}, inFlag));
     }
-    HardwareBrowserItem ValidateFilter() override { return ItemOfStatus(B().BrowseEnter(true)); }
+    HardwareBrowserItem ValidateFilter() override
+    {
+        return ItemOfStatus(B(), B().BrowseEnter(true));
+    }
     // The browse cursor is the current filter item.
     void SetCurrentFilterItem(const HardwareBrowserItem& /*inItem*/) override {}
     void ClearFilters() override { B().ClearSearchAndFilters(true); }
@@ -106,7 +121,10 @@ public:
     void SetAnnouncePrefix(const std::string& inPrefix) override { mPrefix = inPrefix; }
     void RefreshResultList() override { B().RefreshPresetList(false, true); }
     void RefreshFilterPanel() override { B().UpdateBrowseViews(); }
-    HardwareBrowserItem GetListPosition() override { return ItemOfStatus(B().GetBrowseStatus()); }
+    HardwareBrowserItem GetListPosition() override
+    {
+        return ItemOfStatus(B(), B().GetBrowseStatus());
+    }
     void RefreshSelectionToCurrent() override { B().RefreshHardwarePlaylist(); }
     bool IsStoreWithBothPages() override { return B().IsStoreBrowsing(); }
 
@@ -155,8 +173,7 @@ public:
     void OnBackButton(bool inPressed) override { mManager.OnBackButton(inPressed); }
     void ShowBrowserItem(const HardwareBrowserItem& inItem) override
     {
-        mManager.ShowBrowserItemDefault(inItem.mName, inItem.mSecond, inItem.mThird, false,
-                                        false, false, 0);
+        mManager.ShowBrowserItem({inItem.mName, inItem.mSecond, inItem.mThird, inItem.mValue != 0});
     }
     void OnPresetLoaded(const JuceTalveskLib::PresetData& inPreset) override
     {
@@ -178,7 +195,8 @@ public:
         mManager.ShowPopup(inTitle, inText);
     }
     void EnterSplitPointSetting() override { mManager.ShowSplitPointSettingHint(); }
-    void LeaveSplitPointSetting() override { mManager.UpdatePartDisplay(); }
+    // The part-range screen from its first item, not editing.
+    void LeaveSplitPointSetting() override { mManager.ShowPartRanges(0, false); }
     bool IsEditingPart() override { return mManager.IsEditingPart(); }
     int32_t GetEditedPart() override { return mManager.GetEditedPart(); }
     int32_t GetKeyRangeTarget() override { return mManager.GetPartRangeSelection(); }

@@ -289,8 +289,8 @@ Steinberg::tresult ControllerMidi::HandleLearnedController(uint32_t inHelperId,
     if (output != nullptr && output->GetCurrentController().HasFlag(kControllerDisplayValues))
     {
         mHost.RefreshValuePopups();
-        mHost.ShowHardwareParamValue(id, apply ? applied : current, a.mTakeover == kKnobMode,
-                                     apply);
+        mHost.ShowHardwareParamValue(id, apply ? applied : current, inController,
+                                     a.mTakeover == kKnobMode, apply);
     }
     return Steinberg::kResultOk;
 }

@@ -58,8 +58,9 @@ public:
     // three slots' editors, and the parameter display on the controller.
     virtual int GetNrpnValueMode() = 0;
     virtual void RefreshValuePopups() = 0;
-    virtual void ShowHardwareParamValue(uint32_t inId, float inValue, bool inKnobMode,
-                                        bool inApplied) = 0;
+    // inController is the MIDI controller number that moved it (128 aftertouch, 129 pitch bend).
+    virtual void ShowHardwareParamValue(uint32_t inId, float inValue, int32_t inController,
+                                        bool inKnobMode, bool inApplied) = 0;
 
     // Parameter-mapping manager in its assignment mode: offers a selected parameter as a
     // member of its current target (the manager checks what it accepts).

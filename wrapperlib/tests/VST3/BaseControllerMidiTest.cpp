@@ -139,6 +139,53 @@ TEST(BaseControllerMidiTest, DefinitionsAndConfigurationsOfTheControllerFileAreL
     EXPECT_EQ(controller.GetHardwareManager(), nullptr);
 }
 
+// A control moved on a controller that shows values: the display names the control's number,
+// and the performance controls (here the sustain pedal) show nothing of their own.
+TEST(BaseControllerMidiTest, AMovedControlShowsItsNumberOnTheControllersDisplay)
+{
+    struct Case
+    {
+        int32_t mController;
+        bool mShown;
+    };
+    const Case cases[] = {{74, true}, {64, false}, {1, false}, {2, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mController);
+        BaseControllerTestRig rig(true, kMidiDescription);
+        const std::string control = std::to_string(c.mController);
+        rig.WriteResource(
+            "controllers/controllers.prefmidi.xml",
+            R"(<rootnode><defaultcontroller name="Wistral"/><controller name="Wistral" midiname="W"><flags display_values="1"/></controller><midiconfig name="Wistral"><assignment controller=")" +
+                control + R"(" channel="0" param="Cutoff"/></midiconfig></rootnode>)");
+        BaseController& controller = rig.Initialize();
+        ASSERT_EQ(controller.GetOutputMidiManager()->GetCurrentControllerName(), "Wistral");
+        const uint32_t display = rig.Id("Hardware Display");
+        const auto text = [&]
+        {
+            const ParamValue value = controller.GetInternalParamData(display);
+            return std::string(reinterpret_cast<const char*>(value.GetBytes()), value.GetSize());
+        };
+        const std::string before = text();
+        const auto helper = static_cast<Vst::ParamID>(
+            controller.GetMainInstrumentParamDesc()->GetFirstMIDICCHelperVstIndex() +
+            static_cast<uint32_t>(c.mController));
+        ASSERT_EQ(controller.setParamNormalized(helper, 1.0), kResultOk);
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Cutoff")), 1.f);
+        // Line 4: "c", the control's number, the value 0..127, ";".
+        const std::string line4 =
+            std::string("\x04" "c") + static_cast<char>(c.mController) + "\x7f;" + std::string(1, '\0');
+        if (c.mShown)
+        {
+            EXPECT_NE(text().find(line4), std::string::npos) << ::testing::PrintToString(text());
+        }
+        else
+        {
+            EXPECT_EQ(text(), before);
+        }
+    }
+}
+
 TEST(BaseControllerMidiTest, ParameterReactionsReachTheMidiSide)
 {
     BaseControllerTestRig rig(true, kMidiDescription);

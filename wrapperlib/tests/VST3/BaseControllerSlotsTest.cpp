@@ -5,6 +5,8 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/actions/AudioSampleArchive.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
@@ -519,6 +521,49 @@ TEST(BaseControllerSlotsTest, SlotZeroReloadsOnlyInEngineCacheMode)
 
 namespace Talvesk::WrapperLib::Test
 {
+// A bank export asks the controller for each preset's sample files: the actions of the preset's
+// instrument say which records are samples, read from its actions file when no slot holds it.
+TEST(BaseControllerSlotsTest, APresetsSampleFilesForAnExportComeFromItsInstrumentsActions)
+{
+    struct Case
+    {
+        const char* mLabel;
+        uint32_t mInstrument;
+        const char* mActions; // the instrument's actions file; null: none
+        std::vector<std::string> mRecorded;
+    };
+    const char* samples = "<rootnode><constants/><samplesmanager extension=\".wav\">"
+                          "<sample param=\"Osc Sample\" processor_param=\"Osc Path\"/>"
+                          "</samplesmanager></rootnode>";
+    const Case cases[] = {
+        {"another instrument's actions file", 15, samples, {"User/Bank/a.wav"}},
+        {"the product's own instrument, whose actions have no samples", 68, nullptr, {}},
+        {"an instrument without an actions file", 22, nullptr, {}},
+        {"an actions file that does not parse", 15, "<rootnode><samplesmanager>", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        BaseControllerTestRig rig;
+        if (c.mActions != nullptr)
+            rig.WriteResource(
+                GetInstrumentFullName(static_cast<int32_t>(c.mInstrument), false) + "_actions.xml",
+                c.mActions);
+        BaseController& controller = rig.Initialize();
+        JuceTalveskLib::PresetData preset;
+        preset.mId.mInstrumentId = c.mInstrument;
+        preset.mId.mPack = "Bank";
+        preset.mTextValues["Osc Sample"] =
+            SerializeAudioSample(ISamplesManager::AudioSample("Mine/a.wav", 0));
+        std::vector<JuceTalveskLib::FileToExport> files;
+        controller.GetPresetManagerObject()->ConvertPresetWithActions(preset, files, false);
+        std::vector<std::string> recorded;
+        for (const JuceTalveskLib::FileToExport& file : files)
+            recorded.push_back(file.mRecordedPath);
+        EXPECT_EQ(recorded, c.mRecorded);
+    }
+}
+
 TEST(BaseControllerSlotsTest, TheVariationsSetterTellsTheListenersOfEveryVariationsParameter)
 {
     std::string description = BaseControllerTestRig::kDescription;

@@ -79,7 +79,7 @@ public:
     }
     int GetNrpnValueMode() override { return mNrpnMode; }
     void RefreshValuePopups() override {}
-    void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
+    void ShowHardwareParamValue(uint32_t, float, int32_t, bool, bool) override {}
     bool IsMappingAssignMode() override { return false; }
     void OfferParamToMappingManager(uint32_t) override {}
     bool IsParamTransferMode() override { return false; }

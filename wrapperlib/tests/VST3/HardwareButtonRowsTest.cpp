@@ -1130,6 +1130,46 @@ TEST(BaseControllerHardwareRowsTest, ButtonRowsRunFromTheReactions)
     controller.SetParamValue(ChangeSource::kMidiLearned, rig.Id("Oct Minus"), ParamValue(1.f));
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Slot1_TransposeOctave")), 0.f);
 }
+
+// The hardware manager follows the editing history from its creation on: the undo LED lights
+// with an undoable edit and goes out when it is undone, the redo LED the other way round; a
+// manager made again takes the first one's place as the history's listener.
+TEST(BaseControllerHardwareRowsTest, UndoAndRedoLEDsFollowTheHistory)
+{
+    std::string description = HardwareRowsDescription();
+    const std::string plain = "transmittedtoprocessor=\"false\" savedinstate=\"false\" "
+                              "savedinpreset=\"false\" defaultvalnorm=\"0\"";
+    const std::string states = "<item text=\"Off\"/><item text=\"On\"/><item text=\"Pressed\"/>";
+    description.insert(description.find("\t</internal>"),
+                       "\t\t<param name=\"HardwareUndoLEDControl\" " + plain + ">" + states +
+                           "</param>\n\t\t<param name=\"HardwareRedoLEDControl\" " + plain +
+                           ">" + states + "</param>\n");
+    BaseControllerTestRig rig(true, description.c_str());
+    BaseController& controller = rig.Initialize();
+    const uint32_t undo = rig.Id("HardwareUndoLEDControl");
+    const uint32_t redo = rig.Id("HardwareRedoLEDControl");
+    ASSERT_FALSE(controller.GetUndo().CanUndo());
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(undo), 0.f);
+
+    controller.BeginEdit(ChangeSource::kUndoable, rig.Id("Cutoff"));
+    controller.SetParamValue(ChangeSource::kUndoable, rig.Id("Cutoff"), ParamValue(0.75f));
+    controller.EndEdit(ChangeSource::kUndoable, rig.Id("Cutoff"));
+    ASSERT_TRUE(controller.GetUndo().CanUndo());
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(undo), 0.5f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(redo), 0.f);
+
+    controller.GetUndo().Undo();
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(undo), 0.f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(redo), 0.5f);
+
+    // The replaced manager no longer listens, and the new one stops when it goes.
+    std::unique_ptr<OutputHWManager> replacement = controller.CreateOutputHWManager();
+    ASSERT_NE(replacement, nullptr);
+    replacement.reset();
+    controller.GetUndo().Redo();
+    ASSERT_TRUE(controller.GetUndo().CanUndo());
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(undo), 0.f);
+}
 } // namespace Talvesk::WrapperLib::Test
 
 namespace Talvesk::WrapperLib::Test

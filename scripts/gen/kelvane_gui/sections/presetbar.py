@@ -69,6 +69,7 @@ MIDI_EXTENSION = "kvmidi"
 # The page of the assignments: the list's header over the list, one row per assigned control.
 MIDI_PAGE = TITLE + " MIDI Page"
 MIDI_PAGE_BUTTON = TITLE + " MIDI Page Button"
+MIDI_ASSIGN_FROM_LIST = "Midi Assign From List"
 MIDI_LIST = TITLE + " MIDI Assignment List"
 MIDI_LIST_HEADER = TITLE + " MIDI Assignment List Header"
 
@@ -97,6 +98,7 @@ WIDGET_NAMED = (
     | set(TOOLBAR_PARTS)
     | {TOOLBAR, TOOLBAR_POPUP}
     | {HARDWARE_INFO}
+    | {MIDI_ASSIGN_FROM_LIST}
 )
 
 # The bar from left to right: logo, loader, browser entry, size menu, the macros, then a block of
@@ -300,6 +302,11 @@ def midi_page(section):
     content.append(el("label", TITLE + " MIDI Page Heading", predefined_style="heading",
                    text="MIDI assignments", x=16, y=10, w=300, h=20))
     inner_w = w - 32
+    # The list looks this button up by its name: it learns a parameter chosen from a menu.
+    content.append(el("button", MIDI_ASSIGN_FROM_LIST, predefined_style="popup-button",
+                   text="Assign from list", monostable="1",
+                   tooltip="Choose a parameter, then move a control", x=w - 16 - 140, y=8,
+                   w=140, h=24))
     content.append(el("midiassignmentresultlistheader", MIDI_LIST_HEADER, x=16, y=40, w=inner_w, h=24,
                    **list_style()))
     content.append(el("midiassignmentresultlist", MIDI_LIST, x=16, y=66, w=inner_w, h=h - 82,

@@ -102,7 +102,7 @@ public:
     {
         mManager.BrowsePresetRelative(inSteps, inLoad);
     }
-    void SetBrowsing(bool inBrowsing) override { mManager.mBrowsing = inBrowsing; }
+    void SetBrowsing(bool inBrowsing) override { mManager.SetBrowsing(inBrowsing); }
     void OnValidateFilterButton(bool inPressed) override
     {
         mManager.mHost->OnValidateFilterButton(inPressed);
@@ -122,11 +122,12 @@ public:
     void ShowShownPresetAgain() override
     {
         mManager.mPresetModifiedCopy = mManager.mHost->IsPresetModified();
+        mManager.ShowPreset(JuceTalveskLib::PresetData(mManager.mShownPreset), false, false);
     }
     void UpdatePartDisplay() override { mManager.UpdatePartDisplay(); }
     void ShowPartOctave(int32_t inPart) override { mManager.ShowPartOctave(inPart); }
     void ShowPartMidiChannel(int32_t inPart) override { mManager.ShowPartMidiChannel(inPart); }
-    void ShowRemovePart2Confirmation() override {}
+    void ShowRemovePart2Confirmation() override { mManager.ShowRemovePart2Confirmation(); }
     void RemoveSlotOnCurrentPreset(int32_t inSlot) override
     {
         mManager.mHost->RemoveSlotOnCurrentPreset(inSlot);
@@ -188,6 +189,16 @@ OutputHWManager::OutputHWManager(std::unique_ptr<IHardwareHost> inHost,
 
 OutputHWManager::~OutputHWManager()
 {
+    // Whoever registered the manager with the undo system, it is not told after it went.
+    try
+    {
+        if (IUndoSystem* undo = mHost->GetUndoSystem())
+            undo->RemoveListener(this);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Hardware manager left the undo system: " << inError.what());
+    }
     // The states call their owner until they go.
     mZQE3.reset();
     mZQE3Owner.reset();
@@ -394,11 +405,39 @@ bool OutputHWManager::StartAddingOrReplacingPart(int32_t inPart)
                            current->mPartIds[static_cast<size_t>(target - 1)].mInstrumentId != 0;
     mPartHeaderText = (replacing ? "Replacing Part " : "Adding Part ") + std::to_string(target);
     if (mControllerBrowser == nullptr)
-        return false;
+        return IsZQE3() && mZQE3->GoToAddingOrReplacingPart();
     mControllerBrowser->mSetTextForAddOrReplaceSlot(mPartHeaderText);
     mControllerBrowser->UpdateAddPartButtonText();
     mControllerBrowser->NavigationHook2();
     return true;
+}
+
+void OutputHWManager::SetBrowsing(bool inBrowsing)
+{
+    if (inBrowsing == mBrowsing)
+        return;
+    mBrowsing = inBrowsing;
+    const bool zqe3 = IsZQE3();
+    if (!zqe3 && !IsZQ3())
+        return;
+    if (inBrowsing)
+    {
+        // The ZQ3's own filter page shows the entries.
+        if (mHost->IsPlaylistActive() || !zqe3)
+            return;
+        mZQE3->GoToBrowsingFilters();
+        if (const std::optional<BrowserItem> item = mHost->GetBrowsePositionItem())
+            ShowBrowserItem(*item);
+        return;
+    }
+    mHost->LeaveFilterBrowsing();
+    const bool targeted = mHost->QueryTargetPart() != 0;
+    // A browser that leaves its filter state itself is on its way to its next state already:
+    // moving it now would change its state in the middle of that change.
+    if (zqe3 && mZQE3->GetState().GetId() == ZQE3Browser::kBrowsingFilters)
+        targeted ? mZQE3->GoToAddingOrReplacingPart() : mZQE3->GoToBrowsingPresets();
+    if (mControllerBrowser != nullptr && !mControllerBrowser->IsChangingState())
+        targeted ? mControllerBrowser->NavigationHook2() : mControllerBrowser->NavigationHook1();
 }
 
 std::string ParamDisplayText(const ParameterDescriptor& inDescriptor, float inValue, bool inWithUnit)
@@ -633,6 +672,59 @@ bool OutputHWManager::SetLiked(bool inLiked, const std::string& inPresetName)
     return true;
 }
 
+void OutputHWManager::ShowBrowserItem(const BrowserItem& inItem)
+{
+    if (mControllerBrowser != nullptr)
+    {
+        mControllerBrowser->FilterDescription()({inItem.mName, inItem.mSecond});
+        return;
+    }
+    if (IsZQE3())
+    {
+        ShowBrowserItemZQE3(inItem);
+        return;
+    }
+    if (IsBrisklet3())
+    {
+        uint8_t info = 0;
+        if (mHost->GetCurrentPreset() != nullptr)
+            info = mHost->GetOpenFilterListKind() == 2 ? 2 : 1;
+        ShowBrowserItemDefault(inItem.mName, inItem.mSecond, inItem.mThird, inItem.mLiked, false,
+                               true, info);
+        return;
+    }
+    const bool arrows = !(mHost->IsPlaylistActive() && !mHost->IsPlaylistBrowsing());
+    ShowBrowserItemDefault(inItem.mName, inItem.mSecond, inItem.mThird, inItem.mLiked, arrows,
+                           false, 0);
+}
+
+void OutputHWManager::ShowBrowserItemZQE3(const BrowserItem& inItem)
+{
+    if (mZQE3->GetState().GetId() != ZQE3Browser::kBrowsingFilters ||
+        (inItem.mName.empty() && inItem.mSecond.empty()))
+        return;
+    const std::string screen = MakeMessagePayload(
+        27, {{1, inItem.mName},
+             {3, ByteField(static_cast<uint8_t>(GetCategoryCode(inItem.mName, true)))}});
+    const std::string header = MakeHeaderMessage(
+        static_cast<uint8_t>(GetCategoryCode(inItem.mSecond, false)), inItem.mSecond);
+    SetScreenBlocks({screen, header, RefreshedButtonBar()});
+}
+
+void OutputHWManager::ShowRemovePart2Confirmation()
+{
+    if (!IsZQE3())
+        return;
+    SetScreenBlocks({MakeMessagePayload(26, {{1, "Remove Part 2 ?"}, {3, ByteField(10)}}),
+                     MakeHeaderMessage(0, ""), RefreshedButtonBar()});
+}
+
+std::string OutputHWManager::RefreshedButtonBar()
+{
+    mZQE3->GetState().RefreshButtons();
+    return MakeButtonBarMessage();
+}
+
 void OutputHWManager::ShowBrowserItemDefault(const std::string& inName,
                                              const std::string& inSecond,
                                              const std::string& inThird, bool inLiked,
@@ -690,8 +782,7 @@ void OutputHWManager::ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inP
     const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
     const bool loaded =
         current != nullptr && current->mId.GetRelativeFilePath() == inPreset.mId.GetRelativeFilePath();
-    mZQE3->GetState().RefreshButtons();
-    SetScreenBlocks({MakeMessagePayload(loaded ? 28 : 31, fields), header, MakeButtonBarMessage()});
+    SetScreenBlocks({MakeMessagePayload(loaded ? 28 : 31, fields), header, RefreshedButtonBar()});
 }
 
 void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset)
@@ -789,6 +880,8 @@ void OutputHWManager::ShowPartRanges(int32_t inSelection, bool inEditing)
 {
     if (!IsZQE3())
         return;
+    // Entering the state shows the screen of the stored selection first.
+    mZQE3->GoToEditingParts();
     const std::optional<float> lowOne = ReadParam("Slot1_LowNote");
     const std::optional<float> highOne = ReadParam("Slot1_HighNote");
     const std::optional<float> lowTwo = ReadParam("Slot2_LowNote");
@@ -827,7 +920,7 @@ void OutputHWManager::ShowPartRanges(int32_t inSelection, bool inEditing)
                  {6, ByteField(inEditing ? 1 : 0)}});
         blocks.mHeader = MakeHeaderMessage(0, title);
     }
-    blocks.mButtons = MakeButtonBarMessage();
+    blocks.mButtons = RefreshedButtonBar();
     SetScreenBlocks(blocks);
     UpdatePartLEDState();
     mPartRangeSelection = inSelection;
@@ -836,7 +929,7 @@ void OutputHWManager::ShowPartRanges(int32_t inSelection, bool inEditing)
 
 void OutputHWManager::SetPartScreen(const std::string& inHeader, const std::string& inScreen)
 {
-    SetScreenBlocks({inScreen, MakeHeaderMessage(0, inHeader), MakeButtonBarMessage()});
+    SetScreenBlocks({inScreen, MakeHeaderMessage(0, inHeader), RefreshedButtonBar()});
 }
 
 void OutputHWManager::ShowPartOctave(int32_t inPart)
@@ -894,6 +987,7 @@ void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& i
         event.mText = inValueText;
         event.mFlag = inTransposition;
         DispatchToBrowser(event);
+        UpdateOctaveTransposeLEDs();
         return;
     }
     SetHardwareDisplay("Part " + std::to_string(inPart) + (inTransposition ? " Transp" : " Oct") +

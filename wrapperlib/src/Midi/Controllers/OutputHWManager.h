@@ -26,6 +26,16 @@ class SysexComponent;
 class SysexShared;
 struct OutputMidiController;
 
+// One entry of the preset browser controller's list as the controller shows it: its name, the
+// text above it (a category), a third text (may be empty) and whether it is liked.
+struct BrowserItem
+{
+    std::string mName;
+    std::string mSecond;
+    std::string mThird;
+    bool mLiked = false;
+};
+
 // What the manager needs of the plug-in controller.
 class IHardwareHost
 {
@@ -85,6 +95,14 @@ public:
         (void)inMode;
     }
     virtual bool ResetFilterNavigation() { return false; }
+    // The entry at the browser's current browse position; none without a browser controller.
+    virtual std::optional<BrowserItem> GetBrowsePositionItem() { return std::nullopt; }
+    // The browser leaves filter browsing and returns to its preset list.
+    virtual void LeaveFilterBrowsing() {}
+    // The kind of the filter list the browser has open; -1 for none.
+    virtual int32_t GetOpenFilterListKind() { return -1; }
+    // The browser browses the entries of its active playlist.
+    virtual bool IsPlaylistBrowsing() { return false; }
     virtual void SelectMappingSlot(int32_t inSlot) { (void)inSlot; }
     virtual void ResetMappingSlotSelection() {}
     virtual bool QueryPartBrowsing(int32_t inPart)
@@ -267,7 +285,9 @@ public:
     int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
     bool QueryPartBrowsing(int32_t inPart) { return mHost->QueryPartBrowsing(inPart); }
     void OnValidatePresetButton(bool inPressed) { mHost->ValidatePresetFromHardware(inPressed); }
-    void SetBrowsing(bool inBrowsing) { mBrowsing = inBrowsing; }
+    // Enters or leaves hardware browsing: on the ZQE3 its filter state and the browsed entry,
+    // on leaving the browser's preset list again.
+    void SetBrowsing(bool inBrowsing);
     bool IsBrowsing() const { return mBrowsing; }
     void OnMappingSlotSelected();
     void SetEditingPart(bool inEditing) { mEditingPart = inEditing; }
@@ -317,6 +337,13 @@ public:
     std::string GetLikedPrefix() const { return std::string(PresetParamKeys::kLikedMarker); }
     // Liked or unliked message on a default controller; false when nothing was shown.
     bool SetLiked(bool inLiked, const std::string& inPresetName);
+    // One browsed entry: the SysEx browser's filter description, the ZQE3's filter screen or a
+    // default controller's lines.
+    void ShowBrowserItem(const BrowserItem& inItem);
+    // ZQE3, while it browses filters: the entry's screen with its category codes.
+    void ShowBrowserItemZQE3(const BrowserItem& inItem);
+    // ZQE3: "Remove Part 2 ?".
+    void ShowRemovePart2Confirmation();
     // Line form of one browsed entry (name, second and third texts, liked).
     void ShowBrowserItemDefault(const std::string& inName, const std::string& inSecond,
                                 const std::string& inThird, bool inLiked, bool inArrows1,
@@ -390,6 +417,8 @@ private:
     bool IsPerformanceController() const;
     std::optional<float> ReadParam(const std::string& inName) const;
     void SetPartScreen(const std::string& inHeader, const std::string& inScreen);
+    // The button bar after the ZQE3 state refreshed its button records.
+    std::string RefreshedButtonBar();
     void WriteLED(uint32_t inId, float inValue);
     void SetOctaveTransposeLED(const std::string& inLED, const std::string& inFollowed,
                                bool inPlus);

@@ -16,11 +16,13 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/VST3/BaseControllerMidiHardware.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -83,6 +85,13 @@ struct World
     std::string mPlaylistEntry;
     int64_t mNowNs = 0;
     std::vector<std::string> mAnnounced;
+    // The preset browser controller's answers.
+    bool mHasPresetManager = true;
+    bool mPlaylistActive = false;
+    bool mPlaylistBrowsing = false;
+    int32_t mFilterKind = -1;
+    std::optional<BrowserItem> mPositionItem;
+    int mFilterBrowsingLeft = 0;
     // While set, the host's queries throw as a host going away would.
     bool mFailing = false;
     void FailIfAsked() const
@@ -170,7 +179,7 @@ public:
     const JuceTalveskLib::PresetData* GetCurrentPreset() const override
     {
         mWorld.FailIfAsked();
-        return &mWorld.mCurrent;
+        return mWorld.mHasPresetManager ? &mWorld.mCurrent : nullptr;
     }
     bool IsPresetModified() const override { return mWorld.mModified; }
     bool CanSaveCurrentPreset() const override { return mWorld.mCanSave; }
@@ -199,6 +208,11 @@ public:
         const auto it = mWorld.mMapped.find(inParamId);
         return it == mWorld.mMapped.end() ? std::nullopt : std::optional(it->second);
     }
+    bool IsPlaylistActive() override { return mWorld.mPlaylistActive; }
+    bool IsPlaylistBrowsing() override { return mWorld.mPlaylistBrowsing; }
+    int32_t GetOpenFilterListKind() override { return mWorld.mFilterKind; }
+    std::optional<BrowserItem> GetBrowsePositionItem() override { return mWorld.mPositionItem; }
+    void LeaveFilterBrowsing() override { ++mWorld.mFilterBrowsingLeft; }
     std::string GetPlaylistSongText(bool) override { return mWorld.mPlaylistSong; }
     std::string GetPlaylistEntryText(bool) override { return mWorld.mPlaylistEntry; }
     void Announce(const std::string& inText) override { mWorld.mAnnounced.push_back(inText); }
@@ -221,6 +235,18 @@ struct Rig
     World mWorld;
     FakeTimers* mTimers = nullptr;
     std::unique_ptr<OutputHWManager> mManager;
+};
+
+// The smallest SysEx browser root: it registers itself with the manager and stays in state 0.
+class StubBrowser final : public MidiControllerBrowser
+{
+public:
+    explicit StubBrowser(OutputHWManager& inManager) : MidiControllerBrowser("browser", inManager)
+    {
+    }
+    int GetState() const override { return 0; }
+    void SetState(int, bool) override {}
+    int GetStateCount() const override { return 1; }
 };
 
 std::string Bytes(std::initializer_list<int> inBytes)
@@ -496,6 +522,94 @@ TEST(OutputHWManager, BrowserItemLines)
                                                 "Third" + Bytes({0, 4}) + "i" + Bytes({2, 0}));
 }
 
+// One browsed entry on each kind of controller: arrows, the liked "*" and the info line of the
+// default screens, the ZQE3's filter screen while it browses filters, and the SysEx browser's
+// filter description.
+TEST(OutputHWManager, BrowsedEntryByController)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::string mController;
+        bool mPlaylistActive;
+        bool mPlaylistBrowsing;
+        bool mHasPresetManager;
+        int32_t mFilterKind;
+        bool mFilterState; // ZQE3: browsing filters
+        BrowserItem mItem;
+        std::vector<std::string> mPayloads;
+    };
+    const BrowserItem pad{"Pad", "Keys", "", true};
+    const std::string centredPad = "      *Pad"; // "*Pad" centred in 16
+    const Case cases[] = {
+        {"default: arrows on the category, the liked mark", "Generic", false, false, true, -1,
+         false, pad,
+         {Bytes({1}) + "<     Keys>" + Bytes({0, 2}) + centredPad + Bytes({0, 3}) +
+          "<     Keys>" + Bytes({0})}},
+        {"default, playlist active, not browsing it: no arrows", "Generic", true, false, true, -1,
+         false, pad,
+         {Bytes({1}) + "Keys" + Bytes({0, 2}) + centredPad + Bytes({0, 3}) + "Keys" +
+          Bytes({0})}},
+        {"default, browsing the playlist: arrows", "Generic", true, true, true, -1, false,
+         {"Pad", "Keys", "Third", false},
+         {Bytes({1}) + "<     Keys>" + Bytes({0, 2}) + "      Pad " + Bytes({0, 3}) + "Third" +
+          Bytes({0})}},
+        {"Brisklet 3, filter list of kind 2: info 2", "Brisklet 3", false, false, true, 2, false,
+         pad,
+         {Bytes({1}) + "Keys" + Bytes({0, 2}) + "<     *Pad>" + Bytes({0, 3}) + "Keys" +
+          Bytes({0, 4}) + "i" + Bytes({2, 0})}},
+        {"Brisklet 3, another list: info 1", "Brisklet 3", false, false, true, 1, false, pad,
+         {Bytes({1}) + "Keys" + Bytes({0, 2}) + "<     *Pad>" + Bytes({0, 3}) + "Keys" +
+          Bytes({0, 4}) + "i" + Bytes({1, 0})}},
+        {"Brisklet 3 without a preset manager: no info line", "Brisklet 3", false, false, false,
+         2, false, pad,
+         {Bytes({1}) + "Keys" + Bytes({0, 2}) + "<     *Pad>" + Bytes({0, 3}) + "Keys" +
+          Bytes({0})}},
+        {"ZQE3 browsing filters: the entry's codes", "Meltrix Essential mk3", false, false, true,
+         -1, true, {"Strings", "Keys", "", false},
+         {Bytes({27, 1}) + "Strings" + Bytes({0, 3, 49, 0}), MakeHeaderMessage(25, "Keys")}},
+        {"ZQE3 browsing presets: nothing", "Meltrix Essential mk3", false, false, true, -1,
+         false, pad, {}},
+        {"ZQE3, an entry without texts: nothing", "Meltrix Essential mk3", false, false, true,
+         -1, true, {"", "", "Third", false}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(c.mController);
+        rig.mWorld.AddDisplay(128);
+        rig.mWorld.mPlaylistActive = c.mPlaylistActive;
+        rig.mWorld.mPlaylistBrowsing = c.mPlaylistBrowsing;
+        rig.mWorld.mHasPresetManager = c.mHasPresetManager;
+        rig.mWorld.mFilterKind = c.mFilterKind;
+        if (c.mFilterState)
+            rig.mManager->GetZQE3Browser().GoToBrowsingFilters();
+        rig.mWorld.mParams.ClearCalls();
+        // As the hardware rows hand it over: the record's number is the liked mark.
+        DeviceRowsAdapter(*rig.mManager)
+            .ShowBrowserItem({c.mItem.mName, c.mItem.mSecond, c.mItem.mThird, c.mItem.mLiked ? 1 : 0});
+        std::vector<std::string> payloads = rig.mWorld.Payloads();
+        // The ZQE3's button bar follows its screen.
+        if (c.mFilterState && !payloads.empty())
+        {
+            EXPECT_EQ(payloads.back(), rig.mManager->MakeButtonBarMessage()) << c.mLabel;
+            payloads.pop_back();
+        }
+        EXPECT_EQ(payloads, c.mPayloads) << c.mLabel;
+    }
+
+    // A SysEx browser hears the entry as its filter description and draws it itself.
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Rig rig("Meltrix mk3");
+    rig.mWorld.AddDisplay(128);
+    StubBrowser browser(*rig.mManager);
+    std::vector<std::pair<std::string, std::string>> described;
+    browser.FilterDescription().connect([&](const FilterInfo& inInfo)
+                                        { described.emplace_back(inInfo.mValue, inInfo.mCategory); });
+    rig.mManager->ShowBrowserItem(pad);
+    EXPECT_EQ(described, (std::vector<std::pair<std::string, std::string>>{{"Pad", "Keys"}}));
+    EXPECT_TRUE(rig.mWorld.Payloads().empty());
+}
+
 TEST(OutputHWManager, ScreenButtonLEDs)
 {
     Rig rig;
@@ -666,6 +780,19 @@ TEST(OutputHWManager, OctaveAndTransposeLEDsFollowTheEditedPart)
         EXPECT_EQ(rig.mWorld.Written("HWOctavePlusLEDColor"),
                   (std::vector<float>{static_cast<float>(c.mEditedPart) / 4.f}))
             << c.mLabel;
+    }
+
+    // A part's transposition moved from the hardware lights them too, beside the SysEx
+    // browser's own screen.
+    {
+        const juce::ScopedJuceInitialiser_GUI toolkit;
+        Rig rig("Meltrix mk3");
+        rig.mWorld.Add("ControlPartShortcuts", {}, 1.f);
+        rig.mWorld.Add("Slot1_Transpose", transpose, 0.7f);
+        rig.mWorld.Add("HWTransposePlusLEDColor", colours);
+        StubBrowser browser(*rig.mManager);
+        rig.mManager->ShowPartTransposition(1, "1", true, 1);
+        EXPECT_EQ(rig.mWorld.Written("HWTransposePlusLEDColor"), (std::vector<float>{0.5f}));
     }
 
     // Without the shortcuts switched on nothing is written.
@@ -964,6 +1091,14 @@ TEST(OutputHWManager, EntryPointsLogWhatTheHostThrows)
     }
 }
 
+// The part-editing state, whose entry screen has gone out, with nothing recorded yet.
+void EnterPartEditing(Rig& ioRig)
+{
+    ioRig.mManager->GetZQE3Browser().GoToEditingParts();
+    ioRig.mManager->timerCallback(OutputHWManager::kTimerScreenThrottle);
+    ioRig.mWorld.mParams.ClearCalls();
+}
+
 TEST(OutputHWManager, PartRangeTitles)
 {
     struct Case
@@ -985,6 +1120,7 @@ TEST(OutputHWManager, PartRangeTitles)
         rig.mWorld.Add("Slot1_HighNote", {}, static_cast<float>(c.mB) / 128.f);
         rig.mWorld.Add("Slot2_LowNote", {}, static_cast<float>(c.mC) / 128.f);
         rig.mWorld.Add("Slot2_HighNote", {}, static_cast<float>(c.mD) / 128.f);
+        EnterPartEditing(rig);
         rig.mManager->ShowPartRanges(2, false);
         const auto payloads = rig.mWorld.Payloads();
         ASSERT_EQ(payloads.size(), 3u) << c.mLabel;
@@ -1001,6 +1137,7 @@ TEST(OutputHWManager, PartRangeTitles)
     rig.mWorld.Add("Slot1_HighNote", {}, 59.f / 128.f);
     rig.mWorld.Add("Slot2_LowNote", {}, 60.f / 128.f);
     rig.mWorld.Add("Slot2_HighNote", {}, 1.f);
+    EnterPartEditing(rig);
     rig.mManager->ShowPartRanges(1, true);
     rig.mManager->timerCallback(OutputHWManager::kTimerScreenThrottle);
     rig.mManager->ShowPartRanges(0, false);
@@ -1086,6 +1223,132 @@ TEST(OutputHWManager, FastBrowsingLoadsOnceWhereItStops)
     // Showing the browser's current preset loads nothing.
     rig.mManager->ShowBrowserCurrentPreset();
     EXPECT_FALSE(rig.mTimers->IsRunning(OutputHWManager::kTimerLoadBrowsed));
+}
+
+// Entering and leaving hardware browsing: on the ZQE3 its filter state showing the entry the
+// browser points at, then the browser's preset list again and the state the target part asks
+// for; with a playlist, or on another controller, only the flag changes.
+TEST(OutputHWManager, HardwareBrowsingEntersAndLeavesTheFilterState)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::string mController;
+        bool mTypesButton; // entered by the ZQE3's "Types" button, else by the manager
+        bool mPlaylist;
+        int32_t mTarget;
+        int32_t mEntered;
+        bool mEntryShown;
+        int32_t mLeft;
+        int mListsReturnedTo;
+    };
+    const Case cases[] = {
+        {"ZQE3", "Meltrix Essential mk3", false, false, 0, ZQE3Browser::kBrowsingFilters, true,
+         ZQE3Browser::kBrowsingPresets, 1},
+        {"ZQE3 through its Types button", "Meltrix Essential mk3", true, false, 0,
+         ZQE3Browser::kBrowsingFilters, true, ZQE3Browser::kBrowsingPresets, 1},
+        {"ZQE3 with a part targeted", "Meltrix Essential mk3", false, false, 1,
+         ZQE3Browser::kBrowsingFilters, true, ZQE3Browser::kAddingOrReplacingPart, 1},
+        {"ZQE3 with a playlist", "Meltrix Essential mk3", false, true, 0,
+         ZQE3Browser::kBrowsingPresets, false, ZQE3Browser::kBrowsingPresets, 1},
+        {"another controller", "Generic", false, false, 0, ZQE3Browser::kBrowsingPresets, false,
+         ZQE3Browser::kBrowsingPresets, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(c.mController);
+        rig.mWorld.AddDisplay(128);
+        rig.mWorld.mPlaylistActive = c.mPlaylist;
+        rig.mWorld.mTarget = c.mTarget;
+        rig.mWorld.mPositionItem = BrowserItem{"Strings", "Keys", "", false};
+        if (c.mTypesButton)
+            rig.mManager->OnScreenButton(0, true);
+        else
+            rig.mManager->SetBrowsing(true);
+        EXPECT_TRUE(rig.mManager->IsBrowsing()) << c.mLabel;
+        EXPECT_EQ(rig.mManager->GetZQE3Browser().GetState().GetId(), c.mEntered) << c.mLabel;
+        const std::string entry = Bytes({27, 1}) + "Strings" + Bytes({0, 3, 49, 0});
+        const auto payloads = rig.mWorld.Payloads();
+        EXPECT_EQ(std::find(payloads.begin(), payloads.end(), entry) != payloads.end(),
+                  c.mEntryShown)
+            << c.mLabel;
+        rig.mManager->SetBrowsing(false);
+        EXPECT_FALSE(rig.mManager->IsBrowsing()) << c.mLabel;
+        EXPECT_EQ(rig.mManager->GetZQE3Browser().GetState().GetId(), c.mLeft) << c.mLabel;
+        EXPECT_EQ(rig.mWorld.mFilterBrowsingLeft, c.mListsReturnedTo) << c.mLabel;
+    }
+}
+
+// The screens the ZQE3's states show when they are entered, through the manager that owns them:
+// the preset screen under the part header of adding or replacing a part, the removal question,
+// the part-range screen, and a part's channel with the button bar of its new mode.
+TEST(OutputHWManager, ZQE3StatesShowTheirScreens)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::function<void(Rig&)> mDrive;
+        int32_t mState;
+        std::string mScreen;
+        std::string mHeader;
+        std::string mInButtons;
+    };
+    const std::string browseToLoad = Bytes({31, 1}) + "Browse to load" + Bytes({0, 2, 0, 3, 0, 0});
+    const Case cases[] = {
+        {"adding part 1",
+         [](Rig& ioRig)
+         {
+             ioRig.mWorld.mTarget = 1;
+             EXPECT_TRUE(ioRig.mManager->StartAddingOrReplacingPart(1));
+         },
+         ZQE3Browser::kAddingOrReplacingPart, browseToLoad, MakeHeaderMessage(42, "Adding Part 1"),
+         ""},
+        {"replacing part 1",
+         [](Rig& ioRig)
+         {
+             ioRig.mWorld.mTarget = 1;
+             ioRig.mWorld.mCurrent.mPartIds.resize(2);
+             ioRig.mWorld.mCurrent.mPartIds[0].mInstrumentId = 5;
+             EXPECT_TRUE(ioRig.mManager->StartAddingOrReplacingPart(1));
+         },
+         ZQE3Browser::kAddingOrReplacingPart, browseToLoad,
+         MakeHeaderMessage(42, "Replacing Part 1"), ""},
+        {"removing part 2",
+         [](Rig& ioRig)
+         {
+             ioRig.mManager->GetZQE3Browser().GoToEditingParts();
+             ioRig.mManager->OnScreenButton(3, true);
+         },
+         ZQE3Browser::kRemovePart2, Bytes({26, 1}) + "Remove Part 2 ?" + Bytes({0, 3, 10, 0}),
+         MakeHeaderMessage(0, ""), Bytes({17}) + "No" + Bytes({0})},
+        {"the part ranges from the presets state",
+         [](Rig& ioRig) { ioRig.mManager->ShowPartRanges(0, false); },
+         ZQE3Browser::kEditingParts, "", "", Bytes({33}) + "P1" + Bytes({0})},
+        {"the split point setting left on a held part button",
+         [](Rig& ioRig) { DeviceRowsAdapter(*ioRig.mManager).LeaveSplitPointSetting(); },
+         ZQE3Browser::kEditingParts, "", "", Bytes({33}) + "P1" + Bytes({0})},
+        {"part 1 switched to its channel",
+         [](Rig& ioRig)
+         {
+             ioRig.mManager->GetZQE3Browser().GoToEditingParts();
+             ioRig.mManager->GetZQE3Browser().GoToEditingPart(1);
+             ioRig.mManager->OnScreenButton(3, true);
+         },
+         ZQE3Browser::kEditingPart1, Bytes({30, 1}) + "Midi Ch." + Bytes({0, 2}) + "0" + Bytes({0}),
+         MakeHeaderMessage(0, "Editing part 1"), Bytes({64, 2, 0, 65}) + "Chan" + Bytes({0})},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.mWorld.AddDisplay(256);
+        rig.mWorld.mCurrent.mId.mName = "Loaded";
+        c.mDrive(rig);
+        EXPECT_EQ(rig.mManager->GetZQE3Browser().GetState().GetId(), c.mState) << c.mLabel;
+        const ScreenBlocks& blocks = rig.mManager->GetScreenBlocks();
+        EXPECT_EQ(blocks.mScreen, c.mScreen) << c.mLabel;
+        EXPECT_EQ(blocks.mHeader, c.mHeader) << c.mLabel;
+        EXPECT_NE(blocks.mButtons.find(c.mInButtons), std::string::npos) << c.mLabel;
+    }
 }
 
 TEST(OutputHWManager, ZQE3PresetScreen)
