@@ -305,6 +305,8 @@ private:
         bool mReplace = true;
         bool mStopOnReadFailure = false;
         bool mNameInReadFailure = false;
+        // The name in that status is the listed preset's, not the unread record's.
+        bool mListedNameInReadFailure = false;
     };
     enum class BatchStep
     {
@@ -316,7 +318,8 @@ private:
     static constexpr BatchFrame kInPlaceFrame{.mCancelTest = false,
                                               .mReplace = false,
                                               .mStopOnReadFailure = true,
-                                              .mNameInReadFailure = true};
+                                              .mNameInReadFailure = true,
+                                              .mListedNameInReadFailure = false};
     // False when the loop stopped on an error or a cancel request.
     bool RunBatch(const BatchFrame& inFrame, const std::function<BatchStep(PresetData&)>& inChange,
                   const std::function<void(const PresetData&)>& inAfterStore = {});
