@@ -505,8 +505,8 @@ void Arpeggiator::PlayStep()
     if (mDeferredPending)
     {
         mDeferredPending = false;
-        // The released key's repeats end here; the sequence moves on without it.
-        mRepeatCounter = 0;
+        // The released key leaves the sequence here; the repeats left in its step are played
+        // on the step the sequence then stands on.
         NoteOff(mDeferredNoteOff.note, mDeferredNoteOff.velocity, mDeferredNoteOff.channel, true);
     }
     StopPlayingNote(mPlaying.velocity);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
@@ -338,8 +339,18 @@ bool SoundDesignerModeController::FixPreset(ValidationIssue& ioIssue)
         id.UpdateTypeFromSubtype();
         return true;
     case 12:
-        // Needs the running instrument; the sound designer fixes the mapping by hand.
-        return false;
+    {
+        // The instrument puts the mapping ranges right on the loaded preset; its state then
+        // holds the corrected values.
+        PresetLoadRequest request;
+        request.mPath = ioIssue.mDisplayPath;
+        if (!mManager.LoadPreset(preset, request) || !mManager.FixMacros())
+            return false;
+        PresetData state = mManager.GetCurrentState(0);
+        preset.mParamValues = std::move(state.mParamValues);
+        preset.mTextValues = std::move(state.mTextValues);
+        return true;
+    }
     case 13:
         preset.RemoveMacroMappedKeys();
         return true;
@@ -436,15 +447,30 @@ bool SoundDesignerModeController::SaveFixedPreset(const ValidationIssue& inIssue
         saved = false;
     }
     if (inNotify)
-    {
-        if (saved)
-            SetStatus(kStatusDone, "Fixed " + inIssue.mPreset.mId.mName);
-        else
-            SetStatus(kStatusFailure, "Error when trying to fix " + inIssue.mPreset.mId.mName);
-        ShowStatus();
-        NotifyTaskEnded();
-    }
+        TellFixResult(saved, inIssue.mPreset.mId.mName);
     return saved;
+}
+
+void SoundDesignerModeController::TellFixResult(bool inFixed, const std::string& inName)
+{
+    if (inFixed)
+        SetStatus(kStatusDone, "Fixed " + inName);
+    else
+        SetStatus(kStatusFailure, "Error when trying to fix " + inName);
+    ShowStatus();
+    NotifyTaskEnded();
+}
+
+bool SoundDesignerModeController::FixAndSave(ValidationIssue inIssue)
+{
+    // While a task runs the save refuses with its notice: nothing is corrected before it.
+    if (mTaskActive.load())
+        return SaveFixedPreset(inIssue, true);
+    const std::string listedName = inIssue.mPreset.mId.mName;
+    if (FixPreset(inIssue))
+        return SaveFixedPreset(inIssue, true);
+    TellFixResult(false, listedName);
+    return false;
 }
 
 bool SoundDesignerModeController::FixAll(std::vector<ValidationIssue> inIssues)

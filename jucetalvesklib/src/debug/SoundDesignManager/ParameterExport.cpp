@@ -198,6 +198,7 @@ std::string GetDataValueText(const std::string& inName, const std::string& inVal
         }
         return text;
     }
+    // Each run of NUL bytes, the leading one too, becomes one blank; those at the end go.
     size_t end = inValue.size();
     while (end > 0 && inValue[end - 1] == '\0')
         --end;
@@ -205,7 +206,7 @@ std::string GetDataValueText(const std::string& inName, const std::string& inVal
     for (size_t i = 0; i < end; ++i)
         if (inValue[i] != '\0')
             text += inValue[i];
-        else if (inValue[i - 1] != '\0')
+        else if (i == 0 || inValue[i - 1] != '\0')
             text += ' ';
     return text;
 }

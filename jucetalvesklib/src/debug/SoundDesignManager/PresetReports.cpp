@@ -180,8 +180,10 @@ bool SoundDesignerModeController::RunBatch(
         PresetData record;
         if (path.empty() || !PresetData::ReadPresetFile(path, record, kReadMigrate))
         {
+            const std::string& name =
+                inFrame.mListedNameInReadFailure ? id.mName : record.mId.mName;
             SetStatus(kStatusFailure, inFrame.mNameInReadFailure
-                                          ? "Error when loading preset " + record.mId.mName
+                                          ? "Error when loading preset " + name
                                           : std::string("Error when loading preset"));
             if (inFrame.mStopOnReadFailure)
                 return false;

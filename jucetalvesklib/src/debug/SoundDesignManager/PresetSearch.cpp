@@ -243,7 +243,10 @@ void SoundDesignerModeController::DuplicateFx(const std::string& inBaseName)
         return;
     }
     SetStatus(kStatusNotice, "Duplicate FX from " + inBaseName);
-    const bool done = RunBatch({.mStopOnReadFailure = true, .mNameInReadFailure = true},
+    // A target that does not read is named as the list names it.
+    static constexpr BatchFrame kFrame{
+        .mStopOnReadFailure = true, .mNameInReadFailure = true, .mListedNameInReadFailure = true};
+    const bool done = RunBatch(kFrame,
                                [&](PresetData& ioPreset)
                                {
                                    if (ioPreset.mId.mName == inBaseName)

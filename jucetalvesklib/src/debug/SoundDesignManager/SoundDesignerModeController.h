@@ -190,6 +190,9 @@ public:
     // Saves the issue's fixed preset and takes the issue out of the reports; a failed save
     // leaves everything as it was.
     bool SaveFixedPreset(const ValidationIssue& inIssue, bool inNotify);
+    // One issue's "Fix": the correction, saved and told as SaveFixedPreset does; a correction
+    // that does not apply saves nothing, keeps the issue and is told as a failure.
+    bool FixAndSave(ValidationIssue inIssue);
     // Fixes and saves a copy of inIssues, between presets watching for a cancel request.
     bool FixAll(std::vector<ValidationIssue> inIssues);
     // Saves through the preset manager under the message-manager lock; the path written, or
@@ -285,6 +288,8 @@ private:
                                              const PresetData& inPreset);
     void RemoveIssue(const ValidationIssue& inIssue, const std::string& inNewPath,
                      const PresetData& inFixed);
+    // "Fixed <name>" or the failure in the status line, shown, and the observers told.
+    void TellFixResult(bool inFixed, const std::string& inName);
     void ValidateOne(const PresetDataId& inId);
     bool ReadBundle(std::vector<PresetData>& outPresets);
     std::optional<PresetRow> MakeResultRow(const PresetDataId& inId);
@@ -300,6 +305,8 @@ private:
         bool mReplace = true;
         bool mStopOnReadFailure = false;
         bool mNameInReadFailure = false;
+        // The name in that status is the listed preset's, not the unread record's.
+        bool mListedNameInReadFailure = false;
     };
     enum class BatchStep
     {
@@ -311,7 +318,8 @@ private:
     static constexpr BatchFrame kInPlaceFrame{.mCancelTest = false,
                                               .mReplace = false,
                                               .mStopOnReadFailure = true,
-                                              .mNameInReadFailure = true};
+                                              .mNameInReadFailure = true,
+                                              .mListedNameInReadFailure = false};
     // False when the loop stopped on an error or a cancel request.
     bool RunBatch(const BatchFrame& inFrame, const std::function<BatchStep(PresetData&)>& inChange,
                   const std::function<void(const PresetData&)>& inAfterStore = {});

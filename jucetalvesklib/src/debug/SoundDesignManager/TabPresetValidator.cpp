@@ -97,14 +97,12 @@ void LinePresetToValidate::buttonClicked(juce::Button* inButton)
 {
     if (inButton != mFix.get())
         return;
-    // The save tells the observers, which rebuild the tab and delete this line: nothing of it is
-    // used after the call.
+    // The result is told to the observers, which rebuild the tab and delete this line: the
+    // controller works on its own copy of the issue, and nothing of the line is used after.
     SoundDesignerModeController& controller = mGroup.GetController();
-    ValidationIssue issue = mIssue;
     try
     {
-        controller.FixPreset(issue);
-        controller.SaveFixedPreset(issue, true);
+        controller.FixAndSave(mIssue);
     }
     catch (const std::exception& error)
     {

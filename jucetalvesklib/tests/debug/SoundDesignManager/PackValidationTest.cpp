@@ -232,6 +232,14 @@ struct FixCase
 
 class FixPresetTest : public ToolsFixture
 {
+protected:
+    // Macro 1 drives one destination; its upper bound is inMax.
+    static void MapMacro(PresetData& ioPreset, float inMax)
+    {
+        ioPreset.mTextValues["Macro1_Mapped1"] = "Cutoff";
+        ioPreset.mParamValues["Macro1_MinValue1"] = 0.0f;
+        ioPreset.mParamValues["Macro1_MaxValue1"] = inMax;
+    }
 };
 
 TEST_F(FixPresetTest, EachCodeCorrectsItsIssue)
@@ -266,6 +274,29 @@ TEST_F(FixPresetTest, EachCodeCorrectsItsIssue)
         {8, [](PresetData& p) { p.mId.mIsFactory = true; }, true, {}},
         {9, [](PresetData& p) { p.mId.mIsFavorite = true; }, true,
          [](const ValidationIssue& i) { EXPECT_FALSE(i.mPreset.mId.mIsFavorite); }},
+        // The instrument puts a bound outside 0..1 right; its state, with what it adds, is
+        // copied in.
+        {12, [](PresetData& p) { MapMacro(p, 1.2f); }, true,
+         [](const ValidationIssue& i)
+         {
+             EXPECT_EQ(i.mPreset.mParamValues.at("Macro1_MaxValue1"), 1.0f);
+             EXPECT_EQ(i.mPreset.mParamValues.at("_Slot1_MacroDepth"), 0.25f);
+             EXPECT_EQ(i.mPreset.mTextValues.at("Macro1_Mapped1"), "Cutoff");
+         }},
+        // Nothing for the instrument to change, or a preset it cannot load: not fixed, the copy
+        // as it was.
+        {12, [](PresetData& p) { MapMacro(p, 1.0f); }, false,
+         [](const ValidationIssue& i)
+         { EXPECT_EQ(i.mPreset.mParamValues.count("_Slot1_MacroDepth"), 0u); }},
+        {12,
+         [this](PresetData& p)
+         {
+             MapMacro(p, 1.2f);
+             mManager.mLoadOk = false;
+         },
+         false,
+         [](const ValidationIssue& i)
+         { EXPECT_EQ(i.mPreset.mParamValues.at("Macro1_MaxValue1"), 1.2f); }},
         {15, [](PresetData& p) { p.mTextValues["x__STATE__RESERVED__y"] = "1"; }, true,
          [](const ValidationIssue& i) { EXPECT_TRUE(i.mPreset.mTextValues.empty()); }},
         {16, [](PresetData& p) { p.mParamValues["_Slot1_HardwareMappingChanged"] = 1.f; }, true,
@@ -278,6 +309,7 @@ TEST_F(FixPresetTest, EachCodeCorrectsItsIssue)
     for (const FixCase& fix : cases)
     {
         SCOPED_TRACE("code " + std::to_string(fix.mCode));
+        mManager.mLoadOk = true;
         ValidationIssue issue;
         issue.mCode = fix.mCode;
         issue.mPreset = CleanPreset("Warm Lead", "Night Pack");

@@ -142,6 +142,9 @@ TEST(DataValueTextTest, MappedBinaryAndTextValues)
     EXPECT_EQ(GetDataValueText("Macro1_Mapped", bytes({9, 0, 0, 0}), name), "9");
     EXPECT_EQ(GetDataValueText("Blob", bytes({1, 2}), name), "(hexdump) 0102");
     EXPECT_EQ(GetDataValueText("Text", std::string("ab\0\0cd\0\0", 8), name), "ab cd");
+    EXPECT_EQ(GetDataValueText("Text", std::string("\0\0ab\0c", 6), name), " ab c");
+    EXPECT_EQ(GetDataValueText("Text", std::string("\0ab", 3), name), " ab");
+    EXPECT_EQ(GetDataValueText("Text", std::string("\0\0", 2), name), "");
     EXPECT_EQ(GetDataValueText("Text", "plain text", name), "plain text");
 }
 } // namespace

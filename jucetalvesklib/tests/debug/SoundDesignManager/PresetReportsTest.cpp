@@ -295,6 +295,10 @@ TEST(YamlScalarTest, PlainTextStaysAndWhatAReaderWouldSplitIsQuoted)
         {"Warm Lead", "Warm Lead"},
         {"Ann , Bob , ", "Ann , Bob , "},
         {"a: b", "\"a: b\""},
+        {"Cold: Lead", "\"Cold: Lead\""},
+        // A colon with no blank after it splits nothing.
+        {"Cold:Lead", "Cold:Lead"},
+        {"Lead:", "\"Lead:\""},
         {"#tag", "\"#tag\""},
         {"say \"hi\"", "say \"hi\""},
         {"\"hi\"", "\"\\\"hi\\\"\""},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "jucetalvesklib/src/debug/SoundDesignManager/FilterReport.h"
 #include "jucetalvesklib/tests/debug/SoundDesignManager/ToolsFixture.h"
@@ -121,6 +122,11 @@ TEST_F(PresetSearchTest, EffectCopiesNeedHostPresetsAndVariationsAnEffectProduct
     RunInBackground([&] { mTools->DuplicateFx("Warm Lead"); });
     EXPECT_EQ(mTools->GetStatusText(), "Duplicate FX from Warm Lead: OK");
     EXPECT_EQ(ReadText(Bank() / "Cold Pad"), cold);
+    // A target that no longer reads stops the run, named as the list names it.
+    std::ofstream(Bank() / "Cold Pad", std::ios::trunc) << "22 serialization::archive 10 garbage";
+    RunInBackground([&] { mTools->DuplicateFx("Warm Lead"); });
+    EXPECT_EQ(mTools->GetStatusText(), "Error when loading preset Cold Pad");
+    EXPECT_EQ(mTools->GetStatusKind(), kStatusFailure);
 
     RunInBackground([&] { mTools->ConvertToVariation(""); });
     EXPECT_EQ(mTools->GetStatusText(), "Variation is empty.");

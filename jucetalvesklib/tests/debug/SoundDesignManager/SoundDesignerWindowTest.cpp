@@ -1,6 +1,6 @@
 // The tools window over a small pack: its tabs in each mode, the layout of its three areas, the
-// preset toolbar's entry, the Validation tab's groups, fixes (a failing save keeps the issue) and
-// help, and pictures of each tab and each status colour.
+// preset toolbar's entry, the Validation tab's groups, fixes (a failing fix or save keeps the
+// issue) and help, and pictures of each tab and each status colour.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -312,46 +312,74 @@ TEST_F(SoundDesignerWindowTest, HoveringFixAllShowsItsHelpAndLeavingRestoresTheS
     EXPECT_FALSE(bar.IsHelpShown());
 }
 
-TEST_F(SoundDesignerWindowTest, AFailingSaveKeepsTheIssueThroughFixAndFixAll)
+TEST_F(SoundDesignerWindowTest, AFailingFixKeepsTheIssueThroughFixAndFixAll)
 {
-    const fs::path oldPath = Write(CleanPreset("Cold_Pad", "Night Pack"));
+    const fs::path coldPath = Write(CleanPreset("Cold_Pad", "Night Pack"));
+    PresetData warm = CleanPreset("Warm Lead", "Night Pack");
+    warm.mTextValues["Macro1_Mapped1"] = "Cutoff";
+    warm.mParamValues["Macro1_MaxValue1"] = 1.2f;
+    const fs::path warmPath = Write(warm);
     Open();
+    // The instrument finds nothing to change in the macro mapping.
+    mManager.mMacroCheckWorks = false;
     TabPresetValidator& tab = *mWindow->GetTabs().GetValidatorPage();
     Validate("Night Pack");
-    // Something that is no preset file stands where the fixed preset would go.
-    fs::create_directories(oldPath.parent_path() / "Cold Pad" / "inside");
-    const auto nameGroup = [&]() -> GroupPresetToValidate*
+    // Something that is no preset file stands where the renamed preset would go.
+    fs::create_directories(coldPath.parent_path() / "Cold Pad" / "inside");
+
+    struct Case
     {
-        for (const auto& group : tab.GetErrors().GetGroups())
-            if (group->GetCode() == 4)
-                return group.get();
-        return nullptr;
+        const char* what;
+        int32_t code;
+        std::string status;
+        fs::path file;
+        std::string nameInFile;
     };
-    ASSERT_NE(nameGroup(), nullptr);
-    ASSERT_EQ(nameGroup()->getNumRows(), 1);
+    const Case cases[] = {
+        {"the save fails", 4, "Error when trying to fix Cold Pad", coldPath, "Cold_Pad"},
+        {"the correction does not apply", 12, "Error when trying to fix Warm Lead", warmPath,
+         "Warm Lead"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto group = [&]() -> GroupPresetToValidate*
+        {
+            for (PresetValidatorContainer* container : {&tab.GetErrors(), &tab.GetWarnings()})
+                for (const auto& candidate : container->GetGroups())
+                    if (candidate->GetCode() == c.code)
+                        return candidate.get();
+            return nullptr;
+        };
+        ASSERT_NE(group(), nullptr);
+        ASSERT_EQ(group()->getNumRows(), 1);
+        const std::string before = ReadText(c.file);
 
-    // "Fix" on the line: the failed save is told and the rebuilt tab still lists the issue.
-    auto* line =
-        dynamic_cast<LinePresetToValidate*>(nameGroup()->GetList().getComponentForRowNumber(0));
-    ASSERT_NE(line, nullptr);
-    ASSERT_NE(line->GetFixButton(), nullptr);
-    line->GetFixButton()->triggerClick();
-    ::Talvesk::Test::PumpMessages(20);
-    EXPECT_EQ(Tools().GetStatusText(), "Error when trying to fix Cold Pad");
-    EXPECT_EQ(Tools().GetStatusKind(), kStatusFailure);
-    ASSERT_NE(nameGroup(), nullptr);
-    EXPECT_EQ(nameGroup()->GetIssues().size(), 1u);
+        // "Fix" on the line: the failure is told and the rebuilt tab still lists the issue.
+        auto* line =
+            dynamic_cast<LinePresetToValidate*>(group()->GetList().getComponentForRowNumber(0));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->GetFixButton(), nullptr);
+        line->GetFixButton()->triggerClick();
+        ::Talvesk::Test::PumpMessages(20);
+        EXPECT_EQ(Tools().GetStatusText(), c.status);
+        EXPECT_EQ(Tools().GetStatusKind(), kStatusFailure);
+        ASSERT_NE(group(), nullptr);
+        EXPECT_EQ(group()->GetIssues().size(), 1u);
+        EXPECT_EQ(ReadText(c.file), before);
 
-    // "Fix All" of the group: the same.
-    ASSERT_NE(nameGroup()->GetFixAllButton(), nullptr);
-    nameGroup()->GetFixAllButton()->triggerClick();
-    ASSERT_TRUE(
-        ::Talvesk::Test::PumpUntil([&] { return Tools().GetStatusText() == "Some Fixes failed"; }));
-    ::Talvesk::Test::PumpMessages(20);
-    EXPECT_EQ(Tools().GetStatusKind(), kStatusNotice);
-    ASSERT_NE(nameGroup(), nullptr);
-    EXPECT_EQ(nameGroup()->GetIssues().size(), 1u);
-    EXPECT_EQ(ReadBack(oldPath).mId.mName, "Cold_Pad");
+        // "Fix All" of the group: the same.
+        ASSERT_NE(group()->GetFixAllButton(), nullptr);
+        group()->GetFixAllButton()->triggerClick();
+        ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+            [&] { return Tools().GetStatusText() == "Some Fixes failed"; }));
+        ::Talvesk::Test::PumpMessages(20);
+        EXPECT_EQ(Tools().GetStatusKind(), kStatusNotice);
+        ASSERT_NE(group(), nullptr);
+        EXPECT_EQ(group()->GetIssues().size(), 1u);
+        EXPECT_EQ(ReadBack(c.file).mId.mName, c.nameInFile);
+        EXPECT_EQ(ReadText(c.file), before);
+    }
 }
 
 TEST_F(SoundDesignerWindowTest, FixAllSavesTheFixedPresetAndEmptiesItsGroup)

@@ -4,6 +4,7 @@
 // the tools controller over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +46,22 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
     }
     using RecordingPresetManager::GetCurrentState;
     PresetData GetCurrentState(uint32_t) override { return mInstrumentState; }
+    // The instrument's macro check: with mMacroCheckWorks the loaded preset's macro bounds are
+    // brought into 0..1; whether one moved.
+    bool FixMacros() override
+    {
+        bool changed = false;
+        for (auto& [name, value] : mInstrumentState.mParamValues)
+            if (mMacroCheckWorks && name.rfind("Macro", 0) == 0 &&
+                (name.find("_MinValue") != std::string::npos ||
+                 name.find("_MaxValue") != std::string::npos) &&
+                (value < 0.f || value > 1.f))
+            {
+                value = std::clamp(value, 0.f, 1.f);
+                changed = true;
+            }
+        return changed;
+    }
     bool LoadMacroPage(uint32_t inPart, std::optional<uint32_t>) override
     {
         mMacroPages.push_back(inPart);
@@ -92,6 +109,7 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
     std::vector<std::string> mParamNames;
     std::vector<uint32_t> mPartsAsked;
     bool mLoadOk = true;
+    bool mMacroCheckWorks = true;
     std::vector<std::string> mLoadedNames;
     PresetData mInstrumentState;
     std::vector<uint32_t> mMacroPages;

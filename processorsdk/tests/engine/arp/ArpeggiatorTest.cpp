@@ -753,18 +753,43 @@ TEST_F(ArpeggiatorTest, OffGridBarPeriodReachesTheBarClockAsReported)
 
 TEST_F(ArpeggiatorTest, KeyReleasedDuringRepeatsStopsAtTheNextStep)
 {
-    mTransport.SetPlain(Arpeggiator::eParamRepeatNote, 3.0f);
-    Press({60, 64, 67});
-    Ints played = NotesPlayed(mTransport.Run(70));
-    EXPECT_EQ(played, (Ints{60, 60, 60, 64, 64}));
-    Release({64});
-    // Still sounding until the next step.
-    const Events rest = mTransport.Run(10);
-    EXPECT_TRUE(rest.empty());
-    const Ints more = NotesPlayed(mTransport.RunSteps(9));
-    played.insert(played.end(), more.begin(), more.end());
-    EXPECT_EQ(played, (Ints{60, 60, 60, 64, 64, 67, 67, 67, 60, 60, 60, 67, 67, 67}));
-    EXPECT_FALSE(mTransport.Sounding().IsSounding(64));
+    struct Case
+    {
+        const char* name;
+        int blocksBefore; // the release comes in the last of them
+        Ints before;
+        Ints after;
+    };
+    // Three repeats over C E G, E released while its step plays. Without E the sequence stands
+    // on C, so that its next step is G.
+    const Case cases[] = {
+        {"one repeat left: played first, on the step the sequence now stands on",
+         70,
+         {60, 60, 60, 64, 64},
+         {60, 67, 67, 67, 60, 60, 60, 67, 67}},
+        {"no repeat left: the next step at once",
+         86,
+         {60, 60, 60, 64, 64, 64},
+         {67, 67, 67, 60, 60, 60, 67, 67, 67}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Arpeggiator arp;
+        ArpTransport transport(arp);
+        transport.Start();
+        transport.SetPlain(Arpeggiator::eParamRepeatNote, 3.0f);
+        for (const int note : {60, 64, 67})
+            transport.Press(note);
+        EXPECT_EQ(NotesPlayed(transport.Run(c.blocksBefore)), c.before);
+        transport.Release(64);
+        // Still sounding until the next step.
+        const int next = (c.blocksBefore / kBlocksPerStep + 1) * kBlocksPerStep;
+        EXPECT_TRUE(transport.Run(next - c.blocksBefore).empty());
+        EXPECT_TRUE(transport.Sounding().IsSounding(64));
+        EXPECT_EQ(NotesPlayed(transport.RunSteps(static_cast<int>(c.after.size()))), c.after);
+        EXPECT_FALSE(transport.Sounding().IsSounding(64));
+    }
 }
 
 TEST_F(ArpeggiatorTest, KeyBackBeforeTheNextStepKeepsRepeating)

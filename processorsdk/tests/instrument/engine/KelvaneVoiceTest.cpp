@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -118,6 +119,58 @@ TEST(KelvaneEngineVoices, UnisonStacksVoicesWhateverThePlayMode)
             EXPECT_EQ(rig.Engine().voices[v].noteInfo.note, 64) << v;
         EXPECT_TRUE(rig.Engine().IsUnisonOn());
         EXPECT_EQ(rig.Engine().GetPlayModeIndex(), 10u); // kept from before unison
+    }
+}
+
+// Unison switched on under a held mono note: the next key takes the note over by legato and
+// every voice of the stack sounds, as loud as the stack of an engine that was in unison from the
+// start (the first voice alone would give about 1/sqrt(n) of that level).
+TEST(KelvaneEngineVoices, UnisonSwitchedOnUnderAHeldNoteSoundsTheWholeStackOnTheNextKey)
+{
+    // Both channels' power over a second: the stack's voices lie a clear interval apart
+    // ("Detune" at its widest), so their powers add up whatever their phases.
+    const auto stackPower = [](KelvaneEngineRig& ioRig)
+    {
+        ioRig.NoteOn(76); // 72 still held
+        ioRig.Render(0.05);
+        std::vector<float> left, right;
+        ioRig.Render(1.0, left, &right);
+        const double l = Talvesk::Test::Rms(left);
+        const double r = Talvesk::Test::Rms(right);
+        return l * l + r * r;
+    };
+    const auto unison = [](KelvaneEngineRig& ioRig, uint32_t inStacked)
+    {
+        ioRig.Set("UnisonSwitch", 1.0f);
+        ioRig.Set("Unison", KelvaneEngineRig::Discrete(inStacked - 2, 7));
+    };
+    const ScopedSeedVariable seed("4242");
+    for (const uint32_t stacked : {2u, 4u, 8u})
+    {
+        SCOPED_TRACE(testing::Message() << stacked << " voices");
+        KelvaneEngineRig rig(48000.0f);
+        rig.ApplySawPatch();
+        rig.Set("PlayMode", 0.0f); // mono
+        rig.Set("Detune", 1.0f);
+        rig.Block();
+        rig.NoteOn(72);
+        rig.Render(0.05);
+        ASSERT_EQ(rig.Engine().GetNumActiveVoices(), 1u);
+        unison(rig, stacked);
+        rig.Block();
+        const double changed = stackPower(rig);
+        EXPECT_EQ(rig.Engine().GetNumActiveVoices(), stacked);
+
+        KelvaneEngineRig fresh(48000.0f);
+        fresh.ApplySawPatch();
+        fresh.Set("Detune", 1.0f);
+        unison(fresh, stacked);
+        fresh.Block();
+        fresh.NoteOn(72);
+        fresh.Render(0.05);
+        const double reference = stackPower(fresh);
+        ASSERT_GT(reference, 0.0);
+        EXPECT_NEAR(std::sqrt(changed / reference), 1.0, 0.1);
     }
 }
 

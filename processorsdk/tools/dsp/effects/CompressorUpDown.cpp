@@ -303,14 +303,24 @@ void CompressorUpDown::ComputeGain(ModuleProcessContext& ioContext)
 
 void CompressorUpDown::UpdateMeters(bool inMono)
 {
-    // Each channel's meter follows that channel's own level, also when the detection is linked.
+    // The left meters show the level the gain computer reads: with linked detection that of the
+    // louder channel. The right ones follow their own channel.
     DynamicsTools::SmootherFixed& meter = GetChild<1>();
     const uint32_t channels = inMono ? 1u : 2u;
-    for (uint32_t c = 0; c < channels; ++c)
+    const bool linkedStereo = mLinked && !inMono;
+    const float* left = mBuffers[kScaledLeft];
+    const float* right = mBuffers[kScaledRight];
+    for (uint32_t i = 0; i < mFrames; ++i)
     {
-        const float* a = mBuffers[c == 0 ? kScaledLeft : kScaledRight];
-        for (uint32_t i = 0; i < mFrames; ++i)
-            meter.Step(c, mMeanSquare ? a[i] * a[i] : std::fabs(a[i]));
+        float l = mMeanSquare ? left[i] * left[i] : std::fabs(left[i]);
+        if (!inMono)
+        {
+            const float r = mMeanSquare ? right[i] * right[i] : std::fabs(right[i]);
+            meter.Step(1, r);
+            if (linkedStereo)
+                l = std::max(l, r);
+        }
+        meter.Step(0, l);
     }
     const DynamicsTools::SmootherAR& gain = GetChild<2>();
     float levels[2] = {0.0f, 0.0f};

@@ -249,25 +249,38 @@ TEST(EffectsUpDown, LinkedDetectionAndMetersPerChannel)
     struct Case
     {
         bool linked;
+        float leftDb;
+        float rightDb;
+        double gainLeft;
         double gainRight;
+        double inputMeterLeft;
+        double inputMeterRight;
+        double outputMeterLeft;
         double outputMeterRight;
     };
-    // Left at -10 dB is compressed by 7.5 dB; right at -30 dB lies below the threshold.
-    const Case cases[] = {{false, 0.0, -30.0}, {true, -7.5, -37.5}};
+    // -10 dB is compressed by 7.5 dB; -30 dB lies below the threshold. Linked, both channels
+    // take the louder one's gain and the left meters show the louder level.
+    const Case cases[] = {
+        {false, -10.0f, -30.0f, -7.5, 0.0, -10.0, -30.0, -17.5, -30.0},
+        {true, -10.0f, -30.0f, -7.5, -7.5, -10.0, -30.0, -17.5, -37.5},
+        {false, -30.0f, -10.0f, 0.0, -7.5, -30.0, -10.0, -30.0, -17.5},
+        {true, -30.0f, -10.0f, -7.5, -7.5, -10.0, -10.0, -17.5, -17.5},
+    };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "linked " << c.linked << ", left " << c.leftDb
+                                        << " dB, right " << c.rightDb << " dB");
         CompressorUpDown band;
         Apply(band, {.ratioAbove = 4.0f});
         band.SetParamNormalized(CompressorUpDown::kStereoMode, c.linked ? 1.0f : 0.0f);
-        const std::vector<double> gains = DcGainsDb(band, -10.0f, -30.0f);
-        EXPECT_NEAR(gains[0], -7.5, 3e-3) << c.linked;
-        EXPECT_NEAR(gains[1], c.gainRight, 3e-3) << c.linked;
+        const std::vector<double> gains = DcGainsDb(band, c.leftDb, c.rightDb);
+        EXPECT_NEAR(gains[0], c.gainLeft, 3e-3);
+        EXPECT_NEAR(gains[1], c.gainRight, 3e-3);
         const auto meter = [&](uint32_t inId) { return band.GetOwnParam(inId).GetPlainValue(); };
-        EXPECT_NEAR(meter(CompressorUpDown::kOutInputLevelL), -10.0, 0.01) << c.linked;
-        EXPECT_NEAR(meter(CompressorUpDown::kOutInputLevelR), -30.0, 0.01) << c.linked;
-        EXPECT_NEAR(meter(CompressorUpDown::kOutOutputLevelL), -17.5, 0.01) << c.linked;
-        EXPECT_NEAR(meter(CompressorUpDown::kOutOutputLevelR), c.outputMeterRight, 0.01)
-            << c.linked;
+        EXPECT_NEAR(meter(CompressorUpDown::kOutInputLevelL), c.inputMeterLeft, 0.01);
+        EXPECT_NEAR(meter(CompressorUpDown::kOutInputLevelR), c.inputMeterRight, 0.01);
+        EXPECT_NEAR(meter(CompressorUpDown::kOutOutputLevelL), c.outputMeterLeft, 0.01);
+        EXPECT_NEAR(meter(CompressorUpDown::kOutOutputLevelR), c.outputMeterRight, 0.01);
     }
 }
 
