@@ -514,7 +514,8 @@ TEST_F(LocalIPC, AClientThatNeverReadsIsDroppedAndTheOthersAreServed)
     Platform::LocalSocket flood = RawConnect("flood");
     ASSERT_TRUE(flood.IsOpen());
     ::Talvesk::Test::FloodResult result;
-    std::thread flooder([&] { result = ::Talvesk::Test::FloodWithRequests(flood, "x", 100000); });
+    // Joined however the case ends.
+    std::jthread flooder([&] { result = ::Talvesk::Test::FloodWithRequests(flood, "x", 100000); });
     // Served while the flood goes on.
     ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 100; }));
     IPCClient other("tool", "flood", nullptr);
