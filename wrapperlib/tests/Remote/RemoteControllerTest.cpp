@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -407,6 +408,26 @@ TEST_F(ConsoleOverSocket, AClientThatNeverReadsIsDroppedAndAnotherIsAnswered)
     EXPECT_LT(result.mWritten, 100000u);
     EXPECT_EQ(mConsole->GetServer().GetDroppedClientCount(), 1u);
     EXPECT_LE(mConsole->GetServer().GetPeakQueuedOutputBytes(), kLimit);
+}
+
+// Clients that connect and stay idle take every place; one more that asks is answered, in the
+// place of the one idle the longest.
+TEST_F(ConsoleOverSocket, SixtyFourIdleClientsLeaveRoomForOneThatAsks)
+{
+    std::vector<std::unique_ptr<IPC::IPCClient>> idle;
+    for (int i = 0; i < 64; ++i)
+    {
+        idle.push_back(std::make_unique<IPC::IPCClient>("idle", kConsole, nullptr));
+        ASSERT_EQ(idle.back()->Connect().first.code, IPC::IPCErrorCode::kSuccess) << i;
+    }
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] { return mConsole->GetServer().GetConnectedCount() == 64; }));
+    IPC::IPCClient asking("tool", kConsole, nullptr);
+    ASSERT_EQ(asking.SendRequest("help next", true).code, IPC::IPCErrorCode::kSuccess);
+    const std::optional<std::string> reply = AwaitReply(asking);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, "next :\n    load the next preset in the main slot.");
+    EXPECT_EQ(mConsole->GetServer().GetConnectedCount(), 64u);
 }
 
 TEST_F(ConsoleOverSocket, DestroyedWhileALineWaitsTheWaitGivesUp)
