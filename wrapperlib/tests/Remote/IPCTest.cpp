@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <atomic>
 #include <chrono>
@@ -603,13 +604,30 @@ TEST_F(LocalIPC, EndpointRefusals)
 {
     ::Talvesk::Test::LogCapture log;
     Recorder recorder;
-    // Names that are no single file name, or too long for a socket address.
-    for (const std::string& name : {std::string(), std::string("a/b"), std::string(200, 'n')})
+    // Names that are no single file name, or too long for a socket address: an endpoint path as
+    // long as the system's address field leaves no room for its end, one byte shorter fits.
+    const size_t field = sizeof(sockaddr_un{}.sun_path);
+    const size_t room = field - EndpointOf("").size();
+    struct NameCase
     {
-        IPCServer server(name);
-        EXPECT_FALSE(server.Start(recorder.Callback())) << name;
-        IPCClient client("tool", name, nullptr);
-        EXPECT_EQ(client.Send("x", true).code, IPCErrorCode::kPipeError);
+        std::string mName;
+        bool mStarts;
+    };
+    const NameCase names[] = {
+        {"", false},
+        {"a/b", false},
+        {std::string(200, 'n'), false},
+        {std::string(room, 'n'), false},
+        {std::string(room - 1, 'n'), true},
+    };
+    for (const NameCase& c : names)
+    {
+        SCOPED_TRACE(c.mName.size());
+        IPCServer server(c.mName);
+        EXPECT_EQ(server.Start(recorder.Callback()), c.mStarts);
+        IPCClient client("tool", c.mName, nullptr);
+        EXPECT_EQ(client.Send("x", true).code,
+                  c.mStarts ? IPCErrorCode::kSuccess : IPCErrorCode::kPipeError);
     }
     // Two servers under one name: the second does not start.
     IPCServer first("taken");
