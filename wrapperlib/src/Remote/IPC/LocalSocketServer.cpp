@@ -72,6 +72,8 @@ bool LocalSocketServer::Start(MessageCallback inCallback)
 {
     if (mRunning)
         return true;
+    if (Platform::ProcessIsExiting())
+        return false;
     mPath = Platform::LocalEndpointPath(GetServerName());
     if (mPath.empty())
     {
@@ -96,6 +98,7 @@ bool LocalSocketServer::Start(MessageCallback inCallback)
     mSessionCounter = 0;
     mListeningOpen = true;
     mRunning = true;
+    mWorkerEnded = false;
     mThread = std::thread([this] { Run(); });
     mStarted = true;
     return true;
@@ -231,10 +234,13 @@ void LocalSocketServer::Run()
             AcceptClients();
     }
     FlushNotifications();
-    std::lock_guard<std::mutex> lock(mSessionsMutex);
-    for (auto& session : mSessions)
-        session->Close();
-    mSessions.clear();
+    {
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        for (auto& session : mSessions)
+            session->Close();
+        mSessions.clear();
+    }
+    mWorkerEnded = true;
 }
 
 void LocalSocketServer::AcceptClients()

@@ -9,7 +9,8 @@
 // (replies beyond the output limit unwritten, or a full notification backlog while its output
 // waits unwritten) is dropped with a logged warning. Nor does a client that stays idle hold a
 // place: with every place taken, a new client takes the place of the one idle the longest (no
-// message half read, nothing unwritten), which is closed with a logged notice.
+// message half read, nothing unwritten), which is closed with a logged notice. Once the process
+// begins to exit the worker ends after the message it is handling, and no server starts.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "basictools/platform/LocalSocket.h"
+#include "basictools/platform/ProcessExit.h"
 #include "wrapperlib/src/Remote/IPC/IMessageServer.h"
 #include "wrapperlib/src/Remote/IPC/IPCMessage.h"
 
@@ -140,8 +142,16 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<bool> mStarted{false};
     std::atomic<bool> mRunning{false};
+    std::atomic<bool> mWorkerEnded{true};
     std::thread mThread;
     uint64_t mSessionCounter = 0;
     uint64_t mActivityCounter = 0; // worker thread
+    Platform::ExitStop mExitStop{
+        [this]
+        {
+            mStop = true;
+            mWake.Raise();
+            Platform::WaitForStopWithinBound([this] { return mWorkerEnded.load(); });
+        }};
 };
 } // namespace Talvesk::IPC
