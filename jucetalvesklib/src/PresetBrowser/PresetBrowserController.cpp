@@ -222,6 +222,12 @@ void PresetBrowserController::StopPopulationAndWait()
     }
 }
 
+void PresetBrowserController::StopPopulationForExit()
+{
+    mStopPopulation = true;
+    Platform::WaitForStopWithinBound([this] { return !mPopulationTaskRunning.load(); });
+}
+
 void PresetBrowserController::SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks)
 {
     mHooks = std::move(inHooks);
@@ -351,7 +357,13 @@ void PresetBrowserController::StartOrAwaitPopulation(bool inBackground)
         if (inBackground)
         {
             mPopulationLocked = false;
-            mPopulationTask = std::async(std::launch::async, [this] { PopulationTask(); });
+            mPopulationTaskRunning = true;
+            mPopulationTask = std::async(std::launch::async,
+                                         [this]
+                                         {
+                                             PopulationTask();
+                                             mPopulationTaskRunning = false;
+                                         });
             StartStatusTimer(kFirstTickOwnMs);
         }
         else

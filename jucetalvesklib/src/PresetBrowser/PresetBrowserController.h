@@ -31,6 +31,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "basictools/platform/ProcessExit.h"
+
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowseStatus.h"
@@ -658,6 +660,8 @@ private:
     // could not be opened for another reason, which mDatabaseError then holds).
     std::string TryOpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
     void PopulationTask();
+    // Asks a running population to stop and waits for its task to end, within a bound.
+    void StopPopulationForExit();
     // "DBUpdate" and "UpdateCounter" back to "0"; run on every way out of a population. A
     // population that did not finish leaves no fresh mark: the next instance starts its own
     // instead of taking this one as a population just done.
@@ -812,5 +816,9 @@ private:
     int32_t mLockMode = 0;
     std::string mControllerName;
     std::set<std::string> mBrowsingFlags;
+    // From the start of a background population until its task has ended.
+    std::atomic<bool> mPopulationTaskRunning{false};
+    // The process exits: the population is stopped before the statics it uses go.
+    Platform::ExitStop mStopPopulationAtExit{[this] { StopPopulationForExit(); }};
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/debug/PerformanceManagersThread.h"
 
 #include "basictools/platform/Platform.h"
+#include "basictools/platform/ProcessExit.h"
 #include "constants/DeveloperToolStatics.h"
 #include "jucetalvesklib/src/debug/PerformanceManagerImpl.h"
 
@@ -8,7 +9,16 @@
 
 namespace Talvesk::JuceTalveskLib::Performance
 {
-PerformanceManagersThread::PerformanceManagersThread() : juce::Thread("PerformanceManagers") {}
+PerformanceManagersThread::PerformanceManagersThread()
+    : juce::Thread("PerformanceManagers"),
+      mExitStop(
+          [this]
+          {
+              signalThreadShouldExit();
+              Platform::WaitForStopWithinBound([this] { return !isThreadRunning(); });
+          })
+{
+}
 
 PerformanceManagersThread::~PerformanceManagersThread()
 {
@@ -51,7 +61,7 @@ void PerformanceManagersThread::Register(PerformanceManagerImpl* inManager)
 {
     std::lock_guard<std::mutex> lock(mLock);
     mManagers.push_back(inManager);
-    if (mManagers.size() == 1)
+    if (mManagers.size() == 1 && !Platform::ProcessIsExiting())
         startThread();
 }
 

@@ -253,7 +253,7 @@ void StreamingPreviewPlayer::SetPlaying(bool inPlay)
 void StreamingPreviewPlayer::Queue(std::unique_ptr<PreviewStream> inStream)
 {
     juce::TimeSliceThread& thread = ThreadFor(inStream->GetThread());
-    if (!thread.isThreadRunning())
+    if (!thread.isThreadRunning() && !Platform::ProcessIsExiting())
         thread.startThread();
     thread.addTimeSliceClient(inStream.get());
     mStreamCount.fetch_add(1, std::memory_order_acq_rel);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "basictools/platform/ProcessExit.h"
 #include "wrapperlib/src/TalveskProcessor/SpscRing.h"
 
 namespace Talvesk::WrapperLib
@@ -104,5 +105,15 @@ private:
 
     int32_t mBlockSize = 0;
     double mSampleRate = 0.0;
+    // The process exits: the read-ahead threads end after the slice they run.
+    Platform::ExitStop mExitStop{
+        [this]
+        {
+            mStreamingThread.signalThreadShouldExit();
+            mTempThread.signalThreadShouldExit();
+            Platform::WaitForStopWithinBound(
+                [this]
+                { return !mStreamingThread.isThreadRunning() && !mTempThread.isThreadRunning(); });
+        }};
 };
 } // namespace Talvesk::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
+#include "basictools/platform/ProcessExit.h"
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 
 #include <pluginterfaces/base/funknown.h>
@@ -367,8 +368,20 @@ private:
         mAttached = nullptr;
     }
 
+    // The process exits: our thread serves the toolkit no more. It ends after the work it is
+    // doing; the toolkit's statics go only after that.
+    void StopOwnThreadForExit()
+    {
+        mStop.store(true);
+        if (!IsOwnThread())
+            Platform::WaitForStopWithinBound([this]
+                                             { return mOwnThreadId.load() == std::thread::id(); });
+    }
+
     void StartOwnThreadLocked()
     {
+        if (Platform::ProcessIsExiting())
+            return;
         mStop.store(false);
         // The promise's shared state outlives whichever side finishes first.
         std::promise<void> started;
@@ -442,13 +455,17 @@ private:
     std::mutex mQueueMutex;
     std::deque<QueuedCall> mQueue;
     std::atomic<size_t> mQueued{0};
+    Platform::ExitStop mExitStop{[this] { StopOwnThreadForExit(); }};
 };
 
 void PLUGIN_API RunLoopEventHandler::onFDIsSet(Steinberg::Linux::FileDescriptor inFd)
 {
     try
     {
-        // A registration the host still calls after the mode changed serves nothing.
+        // A registration the host still calls after the mode changed serves nothing, nor one
+        // called while the process exits.
+        if (Platform::ProcessIsExiting())
+            return;
         const auto mode = MessageThreadState::Get().GetMode();
         if (mode != ControllerMessageThread::Mode::HostRunLoop &&
             mode != ControllerMessageThread::Mode::FrameRunLoop)

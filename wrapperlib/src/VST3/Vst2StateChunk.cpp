@@ -7,8 +7,6 @@ namespace
 // Bank header after "CcnK" and its byte size: fxMagic, version, fxID, fxVersion, numPrograms
 // and 128 bytes (current program and reserved space).
 constexpr size_t kBankHeaderSize = 4 * 5 + 128;
-// A program record: "CcnK", byte size, "FxCk", version, fxID, fxVersion, numParams, name[28].
-constexpr size_t kProgramHeaderSize = 4 * 7 + 28;
 
 class BigEndianReader
 {
@@ -55,6 +53,22 @@ private:
     size_t mPos = 0;
 };
 
+// A program record is "CcnK", its byte size, then what the size counts, exactly: "FxCk" or
+// "FPCh", version, fxID, fxVersion, numParams, name[28], then its parameters ("FxCk") or its
+// chunk's size and the chunk ("FPCh").
+bool ProgramFillsItsSize(std::string_view inBody)
+{
+    BigEndianReader reader(inBody);
+    std::string_view kind;
+    uint32_t numParams = 0;
+    if (!reader.Tag(kind) || !reader.Skip(12) || !reader.Int(numParams) || !reader.Skip(28))
+        return false;
+    if (kind == "FxCk")
+        return reader.Left() == uint64_t{numParams} * 4;
+    uint32_t chunkSize = 0;
+    return kind == "FPCh" && reader.Int(chunkSize) && reader.Left() == chunkSize;
+}
+
 bool SkipPrograms(BigEndianReader& ioReader, uint32_t inCount)
 {
     for (uint32_t i = 0; i < inCount; ++i)
@@ -63,11 +77,7 @@ bool SkipPrograms(BigEndianReader& ioReader, uint32_t inCount)
         uint32_t size = 0;
         std::string_view body;
         if (!ioReader.Tag(magic) || magic != "CcnK" || !ioReader.Int(size) ||
-            !ioReader.Take(size, body))
-            return false;
-        // The program's own size field counts what follows it.
-        const std::string_view kind = body.substr(0, 4);
-        if (body.size() + 8 < kProgramHeaderSize || (kind != "FxCk" && kind != "FPCh"))
+            !ioReader.Take(size, body) || !ProgramFillsItsSize(body))
             return false;
     }
     return true;
@@ -98,12 +108,16 @@ Vst2ChunkStatus ExtractVst2Chunk(std::string_view inBytes, std::string_view& out
         !bankReader.Int(numPrograms) || !bankReader.Skip(kBankHeaderSize - 20))
         return Vst2ChunkStatus::Malformed;
 
+    // The bank's size counts its header and its programs or its chunk, exactly: a chunk shorter
+    // or longer than the bank says is no chunk this reader can trust.
     if (kind == "FxBk")
-        return SkipPrograms(bankReader, numPrograms) ? Vst2ChunkStatus::Chunk
-                                                     : Vst2ChunkStatus::Malformed;
+        return SkipPrograms(bankReader, numPrograms) && bankReader.Left() == 0
+                   ? Vst2ChunkStatus::Chunk
+                   : Vst2ChunkStatus::Malformed;
 
     uint32_t chunkSize = 0;
-    if (!bankReader.Int(chunkSize) || !bankReader.Take(chunkSize, outChunk))
+    if (!bankReader.Int(chunkSize) || bankReader.Left() != chunkSize ||
+        !bankReader.Take(chunkSize, outChunk))
     {
         outChunk = {};
         return Vst2ChunkStatus::Malformed;

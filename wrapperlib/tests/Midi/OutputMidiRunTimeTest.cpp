@@ -17,6 +17,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -241,23 +242,61 @@ TEST_F(OutputMidiRunTimeTest, AReleasedInstanceSendsItsCloseActionsAndThenNothin
     EXPECT_EQ(Manager().GetOutputPort(), nullptr);
 }
 
-TEST_F(OutputMidiRunTimeTest, AFullParameterRingRefusesTheNextPushAndSaysSoLater)
+// Each ring of the audio thread holds 512 items: the 513th push of a block is refused, counted,
+// and reported once by the next report of the timer; once drained, pushing succeeds again.
+TEST_F(OutputMidiRunTimeTest, AFullRingRefusesTheNextPushAndSaysSoLater)
 {
-    Talvesk::Test::LogCapture log;
-    // Nothing wakes the output thread: the ring fills.
-    for (int32_t i = 0; i < 512; ++i)
-        ASSERT_TRUE(Manager().AddParameterPacketOnAudioMidiOutputQueue({i, 0, 0.5f, 0})) << i;
-    EXPECT_FALSE(Manager().AddParameterPacketOnAudioMidiOutputQueue({512, 0, 0.5f, 0}));
-    EXPECT_TRUE(log.Matching("No more space available in the parameter outputqueue").empty());
-    Manager().ReportAudioQueueOverflows();
-    EXPECT_EQ(log.Matching("No more space available in the parameter outputqueue").size(), 1u);
-    // Drained packets are engine values: nothing reaches the port.
-    Manager().WakeOutputThreadIfPending();
-    ASSERT_TRUE(Talvesk::Test::PumpUntil(
-        [&] {
-            return Manager().AddParameterPacketOnAudioMidiOutputQueue({1, 0, 0.5f, 0});
-        }));
-    EXPECT_EQ(mRig.mLog->Count(), 0u);
+    Load("", "");
+    const std::string paramFull = "No more space available in the parameter outputqueue";
+    const std::string noteFull = "No more space available in the midi notes outputqueue";
+    struct RingCase
+    {
+        const char* mWhat;
+        std::function<bool(int32_t)> mPush;
+        std::string mReport;
+        std::string mOtherReport;
+        size_t mReachingThePort; // drained items that become messages of the port
+    };
+    const RingCase cases[] = {
+        {"parameter ring",
+         [&](int32_t inIndex) {
+             return Manager().AddParameterPacketOnAudioMidiOutputQueue({inIndex, 0, 0.5f, 0});
+         },
+         paramFull, noteFull, 0},
+        {"note ring",
+         [&](int32_t inIndex)
+         { return Manager().AddMidiNoteOnAudioMidiOutputQueue(inIndex % 128, 100, true, 1, 0); },
+         noteFull, paramFull, 512},
+    };
+    for (const RingCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        mRig.mLog->Clear();
+        // What the pushes that waited for the drain of the case before counted goes first.
+        Manager().ReportAudioQueueOverflows();
+        Talvesk::Test::LogCapture log;
+        // Nothing wakes the output thread: the ring fills.
+        for (int32_t i = 0; i < 512; ++i)
+            ASSERT_TRUE(c.mPush(i)) << i;
+        EXPECT_FALSE(c.mPush(512));
+        EXPECT_TRUE(log.Matching(c.mReport).empty());
+        Manager().ReportAudioQueueOverflows();
+        const std::vector<std::string> reported = log.Matching(c.mReport);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("(1 dropped"), std::string::npos) << reported[0];
+        EXPECT_TRUE(log.Matching(c.mOtherReport).empty());
+        Manager().ReportAudioQueueOverflows();
+        EXPECT_EQ(log.Matching(c.mReport).size(), 1u) << "reported once";
+
+        Manager().WakeOutputThreadIfPending();
+        ASSERT_TRUE(SentCount(c.mReachingThePort));
+        ASSERT_TRUE(Talvesk::Test::PumpUntil([&] { return c.mPush(1); }));
+        // Drained parameter packets are engine values: none reaches the port.
+        if (c.mReachingThePort == 0)
+        {
+            EXPECT_EQ(mRig.mLog->Count(), 0u);
+        }
+    }
 }
 
 TEST_F(OutputMidiRunTimeTest, AllNotesOffGoesOutWithoutAnotherProcessingBlock)

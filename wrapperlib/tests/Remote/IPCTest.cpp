@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <atomic>
 #include <chrono>
@@ -477,8 +478,11 @@ TEST_F(LocalIPC, ClientResultCodes)
     EXPECT_EQ(reply, "late");
 }
 
-TEST_F(LocalIPC, SixtyFourClientsThenOneMoreWhenOneLeaves)
+// With every place taken, a waiting client takes the place of the client idle the longest;
+// while each is in the middle of a message, it waits until one has been served.
+TEST_F(LocalIPC, AWaitingClientTakesThePlaceOfTheOneIdleTheLongest)
 {
+    ::Talvesk::Test::LogCapture log("ipc notice\n");
     Recorder recorder;
     IPCServer server("many");
     ASSERT_TRUE(server.Start(recorder.Callback()));
@@ -489,15 +493,38 @@ TEST_F(LocalIPC, SixtyFourClientsThenOneMoreWhenOneLeaves)
         ASSERT_TRUE(clients.back().IsOpen());
     }
     ASSERT_TRUE(WaitFor([&] { return server.GetConnectedCount() == 64; }));
-    Platform::LocalSocket extra = RawConnect("many");
-    ASSERT_TRUE(extra.IsOpen()) << "the system queues it";
-    WriteAll(extra, FrameMessage(BuildClientMessage("extra", false, "queued")));
-    EXPECT_TRUE(server.IsListening());
-    EXPECT_EQ(server.GetConnectedCount(), 64u);
-    EXPECT_EQ(recorder.Count(), 0u);
-    clients.front().Close();
+    // The first connected speaks again: the second is now idle the longest.
+    WriteAll(clients[0], FrameMessage(BuildClientMessage("first", false, "still here")));
     ASSERT_TRUE(WaitFor([&] { return recorder.Count() == 1; }));
-    EXPECT_EQ(recorder.At(0).mBody, "queued");
+    Platform::LocalSocket extra = RawConnect("many");
+    ASSERT_TRUE(extra.IsOpen());
+    WriteAll(extra, FrameMessage(BuildClientMessage("extra", false, "one thing")));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() == 2; }));
+    EXPECT_EQ(recorder.At(1).mBody, "one thing");
+    EXPECT_TRUE(ClosedByPeer(clients[1]));
+    char byte = 0;
+    EXPECT_EQ(clients[0].Read(&byte, 1), Platform::LocalSocket::kWouldBlock);
+    EXPECT_EQ(server.GetConnectedCount(), 64u);
+    EXPECT_EQ(log.Matching("client 2, idle the longest, closed for a waiting one").size(), 1u);
+    clients[1] = std::move(extra);
+
+    // Every place holds half a message: none is idle.
+    for (Platform::LocalSocket& client : clients)
+    {
+        const std::string frame = FrameMessage(BuildClientMessage("busy", false, "half"));
+        WriteAll(client, frame.substr(0, frame.size() / 2));
+    }
+    Platform::LocalSocket later = RawConnect("many");
+    ASSERT_TRUE(later.IsOpen()) << "the system queues it";
+    WriteAll(later, FrameMessage(BuildClientMessage("later", false, "waited")));
+    // One message ends: that client, idle now, gives its place, and only then is the waiting
+    // one served.
+    const std::string frame = FrameMessage(BuildClientMessage("busy", false, "half"));
+    WriteAll(clients[5], frame.substr(frame.size() / 2));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() == 4; }));
+    EXPECT_EQ(recorder.At(2).mBody, "half");
+    EXPECT_EQ(recorder.At(3).mBody, "waited");
+    EXPECT_TRUE(ClosedByPeer(clients[5]));
     EXPECT_EQ(server.GetConnectedCount(), 64u);
 }
 
@@ -514,7 +541,8 @@ TEST_F(LocalIPC, AClientThatNeverReadsIsDroppedAndTheOthersAreServed)
     Platform::LocalSocket flood = RawConnect("flood");
     ASSERT_TRUE(flood.IsOpen());
     ::Talvesk::Test::FloodResult result;
-    std::thread flooder([&] { result = ::Talvesk::Test::FloodWithRequests(flood, "x", 100000); });
+    // Joined however the case ends.
+    std::jthread flooder([&] { result = ::Talvesk::Test::FloodWithRequests(flood, "x", 100000); });
     // Served while the flood goes on.
     ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 100; }));
     IPCClient other("tool", "flood", nullptr);
@@ -576,13 +604,30 @@ TEST_F(LocalIPC, EndpointRefusals)
 {
     ::Talvesk::Test::LogCapture log;
     Recorder recorder;
-    // Names that are no single file name, or too long for a socket address.
-    for (const std::string& name : {std::string(), std::string("a/b"), std::string(200, 'n')})
+    // Names that are no single file name, or too long for a socket address: an endpoint path as
+    // long as the system's address field leaves no room for its end, one byte shorter fits.
+    const size_t field = sizeof(sockaddr_un{}.sun_path);
+    const size_t room = field - EndpointOf("").size();
+    struct NameCase
     {
-        IPCServer server(name);
-        EXPECT_FALSE(server.Start(recorder.Callback())) << name;
-        IPCClient client("tool", name, nullptr);
-        EXPECT_EQ(client.Send("x", true).code, IPCErrorCode::kPipeError);
+        std::string mName;
+        bool mStarts;
+    };
+    const NameCase names[] = {
+        {"", false},
+        {"a/b", false},
+        {std::string(200, 'n'), false},
+        {std::string(room, 'n'), false},
+        {std::string(room - 1, 'n'), true},
+    };
+    for (const NameCase& c : names)
+    {
+        SCOPED_TRACE(c.mName.size());
+        IPCServer server(c.mName);
+        EXPECT_EQ(server.Start(recorder.Callback()), c.mStarts);
+        IPCClient client("tool", c.mName, nullptr);
+        EXPECT_EQ(client.Send("x", true).code,
+                  c.mStarts ? IPCErrorCode::kSuccess : IPCErrorCode::kPipeError);
     }
     // Two servers under one name: the second does not start.
     IPCServer first("taken");

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -315,6 +318,26 @@ TEST_F(Console, ParseIntInRangeBounds)
 class ConsoleOverSocket : public Console
 {
 protected:
+    // The reply to the request ioClient sent last, collected on a thread of its own while this
+    // thread, the message thread, runs the line, until inAlso holds as well; none when that does
+    // not happen. The thread is joined however the case ends.
+    static std::optional<std::string> AwaitReply(IPC::IPCClient& ioClient,
+                                                 const std::function<bool()>& inAlso = nullptr)
+    {
+        std::string reply;
+        std::atomic<bool> replied{false};
+        std::jthread collector(
+            [&]
+            {
+                ioClient.GetReply(reply);
+                replied = true;
+            });
+        if (!::Talvesk::Test::PumpUntil([&] { return replied.load() && (!inAlso || inAlso()); }))
+            return std::nullopt;
+        collector.join();
+        return reply;
+    }
+
     juce::ScopedJuceInitialiser_GUI mJuce;
 };
 
@@ -322,18 +345,9 @@ TEST_F(ConsoleOverSocket, LinesRunOnTheMessageThreadAndRepliesReachTheClient)
 {
     IPC::IPCClient client("tool", kConsole, nullptr);
     ASSERT_EQ(client.SendRequest("note on 0 C3 100", true).code, IPC::IPCErrorCode::kSuccess);
-    std::string reply = "unset";
-    // The test thread is the message thread: it runs the line while the client waits.
-    std::atomic<bool> replied{false};
-    std::thread collector(
-        [&]
-        {
-            client.GetReply(reply);
-            replied = true;
-        });
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return replied.load(); }));
-    collector.join();
-    EXPECT_EQ(reply, "");
+    const std::optional<std::string> reply = AwaitReply(client);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, "");
     EXPECT_EQ(mHost->mMessages, (std::vector<std::vector<uint8_t>>{{0x90, 0x3C, 0x64}}));
 
     // A posted line runs too; its reply is only logged.
@@ -357,17 +371,9 @@ TEST_F(ConsoleOverSocket, RepliesOverTheSocketIncludingThrownErrors)
     for (const auto& [line, expected] : cases)
     {
         ASSERT_EQ(client.SendRequest(line, true).code, IPC::IPCErrorCode::kSuccess) << line;
-        std::string reply = "unset";
-        std::atomic<bool> replied{false};
-        std::thread collector(
-            [&]
-            {
-                client.GetReply(reply);
-                replied = true;
-            });
-        ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return replied.load(); })) << line;
-        collector.join();
-        EXPECT_EQ(reply, expected) << line;
+        const std::optional<std::string> reply = AwaitReply(client);
+        ASSERT_TRUE(reply.has_value()) << line;
+        EXPECT_EQ(*reply, expected) << line;
     }
 }
 
@@ -384,7 +390,8 @@ TEST_F(ConsoleOverSocket, AClientThatNeverReadsIsDroppedAndAnotherIsAnswered)
     ASSERT_TRUE(flood.IsOpen()) << error;
     ::Talvesk::Test::FloodResult result;
     std::atomic<bool> flooded{false};
-    std::thread flooder(
+    // Joined however the case ends.
+    std::jthread flooder(
         [&]
         {
             result = ::Talvesk::Test::FloodWithRequests(flood, "help", 100000);
@@ -393,22 +400,34 @@ TEST_F(ConsoleOverSocket, AClientThatNeverReadsIsDroppedAndAnotherIsAnswered)
     ::Talvesk::Test::PumpMessages(20);
     IPC::IPCClient other("tool", kConsole, nullptr);
     ASSERT_EQ(other.SendRequest("help next", true).code, IPC::IPCErrorCode::kSuccess);
-    std::string reply;
-    std::atomic<bool> replied{false};
-    std::thread collector(
-        [&]
-        {
-            other.GetReply(reply);
-            replied = true;
-        });
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return replied.load() && flooded.load(); }));
-    collector.join();
+    const std::optional<std::string> reply = AwaitReply(other, [&] { return flooded.load(); });
+    ASSERT_TRUE(reply.has_value());
     flooder.join();
-    EXPECT_EQ(reply, "next :\n    load the next preset in the main slot.");
+    EXPECT_EQ(*reply, "next :\n    load the next preset in the main slot.");
     EXPECT_TRUE(result.mDropped);
     EXPECT_LT(result.mWritten, 100000u);
     EXPECT_EQ(mConsole->GetServer().GetDroppedClientCount(), 1u);
     EXPECT_LE(mConsole->GetServer().GetPeakQueuedOutputBytes(), kLimit);
+}
+
+// Clients that connect and stay idle take every place; one more that asks is answered, in the
+// place of the one idle the longest.
+TEST_F(ConsoleOverSocket, SixtyFourIdleClientsLeaveRoomForOneThatAsks)
+{
+    std::vector<std::unique_ptr<IPC::IPCClient>> idle;
+    for (int i = 0; i < 64; ++i)
+    {
+        idle.push_back(std::make_unique<IPC::IPCClient>("idle", kConsole, nullptr));
+        ASSERT_EQ(idle.back()->Connect().first.code, IPC::IPCErrorCode::kSuccess) << i;
+    }
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] { return mConsole->GetServer().GetConnectedCount() == 64; }));
+    IPC::IPCClient asking("tool", kConsole, nullptr);
+    ASSERT_EQ(asking.SendRequest("help next", true).code, IPC::IPCErrorCode::kSuccess);
+    const std::optional<std::string> reply = AwaitReply(asking);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, "next :\n    load the next preset in the main slot.");
+    EXPECT_EQ(mConsole->GetServer().GetConnectedCount(), 64u);
 }
 
 TEST_F(ConsoleOverSocket, DestroyedWhileALineWaitsTheWaitGivesUp)

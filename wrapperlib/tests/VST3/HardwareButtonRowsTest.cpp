@@ -17,6 +17,7 @@
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMidiButtons.h"
 
 namespace Talvesk::WrapperLib
@@ -1097,6 +1098,30 @@ TEST(BaseControllerHardwareRowsTest, ManagerPartEditsStepTheParameters)
     hardware->GetHost().ChangePartOctave(1, 1);
     EXPECT_EQ(static_cast<int>(5.f * controller.GetParamFloatValue(rig.Id("Slot1_TransposeOctave"))),
               1);
+}
+
+// The part the keyboard controls is read from the part selection in thirds: none, part 1,
+// part 2, the last third ending at 1.
+TEST(BaseControllerHardwareRowsTest, ControlledPartIsTheThirdOfThePartSelection)
+{
+    std::string description = HardwareRowsDescription();
+    description.insert(description.find("\t</internal>"),
+                       "\t\t<param name=\"MapControllerTab\" transmittedtoprocessor=\"false\" "
+                       "savedinstate=\"false\" savedinpreset=\"false\" defaultvalnorm=\"0\"/>\n");
+    BaseControllerTestRig rig(true, description.c_str());
+    BaseController& controller = rig.Initialize();
+    OutputHWManager* hardware = controller.GetHardwareManager();
+    ASSERT_NE(hardware, nullptr);
+    ASSERT_NE(controller.GetPresetManagerObject(), nullptr);
+    const std::pair<float, int32_t> cases[] = {
+        {0.f, 0}, {0.3f, 0}, {0.4f, 1}, {0.6f, 1}, {0.7f, 2}, {1.f, 2},
+    };
+    for (const auto& [selection, part] : cases)
+    {
+        controller.GetPresetManagerObject()->SetMapControllerTab(selection);
+        ASSERT_FLOAT_EQ(controller.GetPresetManagerObject()->GetMapControllerTab(), selection);
+        EXPECT_EQ(hardware->GetHost().GetControlledPart(), part) << selection;
+    }
 }
 
 TEST(BaseControllerHardwareRowsTest, ButtonRowsRunFromTheReactions)

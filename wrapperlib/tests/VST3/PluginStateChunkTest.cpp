@@ -205,6 +205,17 @@ TEST(PluginStateChunk, RefusedChunksReportFailureAndLeaveTheRecord)
     corrupt.replace(corrupt.find("Glass Lead") - 3, 2, "99");
     std::string badSizeBank = ChunkBank(chunk);
     badSizeBank.replace(badSizeBank.size() - chunk.size() - 4, 4, BigEndian(1u << 30));
+    // The chunk one byte short of what its bank says it holds, and the other way round.
+    std::string shortChunkBank = ChunkBank(chunk);
+    shortChunkBank.replace(shortChunkBank.size() - chunk.size() - 4, 4,
+                           BigEndian(static_cast<uint32_t>(chunk.size() - 1)));
+    const std::string longBank =
+        VstWHeader() +
+        Bank("FBCh", 1, BigEndian(static_cast<uint32_t>(chunk.size())) + chunk + " ");
+    const std::string program = "FxCk" + BigEndian(1) + BigEndian(0x4B6C7656) + BigEndian(1) +
+                                BigEndian(1) + std::string(28, '\0') + BigEndian(0x3F000000);
+    const auto programRecord = [](const std::string& inProgram)
+    { return "CcnK" + BigEndian(static_cast<uint32_t>(inProgram.size())) + inProgram; };
     const Case cases[] = {
         {"empty", "", StateReadStatus::Empty},
         {"truncated", chunk.substr(0, chunk.size() / 2), StateReadStatus::Corrupt},
@@ -217,6 +228,17 @@ TEST(PluginStateChunk, RefusedChunksReportFailureAndLeaveTheRecord)
         {"VST2 parameter bank", ParameterBank(), StateReadStatus::Vst2EmptyChunk},
         {"VST2 header alone", VstWHeader(), StateReadStatus::Vst2Malformed},
         {"VST2 chunk size beyond the data", badSizeBank, StateReadStatus::Vst2Malformed},
+        {"VST2 chunk one byte short of its bank", shortChunkBank, StateReadStatus::Vst2Malformed},
+        {"VST2 bank one byte longer than its chunk", longBank, StateReadStatus::Vst2Malformed},
+        {"VST2 parameter bank with a byte after its programs",
+         VstWHeader() + Bank("FxBk", 1, programRecord(program) + " "),
+         StateReadStatus::Vst2Malformed},
+        {"VST2 program one byte longer than its parameters",
+         VstWHeader() + Bank("FxBk", 1, programRecord(program + " ")),
+         StateReadStatus::Vst2Malformed},
+        {"VST2 program one parameter short of its count",
+         VstWHeader() + Bank("FxBk", 1, programRecord(program.substr(0, program.size() - 4))),
+         StateReadStatus::Vst2Malformed},
         {"VST2 bank of a foreign kind", VstWHeader() + Bank("FxCk", 0, ""),
          StateReadStatus::Vst2Malformed},
         {"VST2 bank cut short", ChunkBank(chunk).substr(0, 100), StateReadStatus::Vst2Malformed},

@@ -534,6 +534,9 @@ TEST_P(Vst2Adapter, BadChunksAreRefusedAndTheStateKept)
     std::string foreign = bank;
     foreign[8 + 8 + 8 + 4 + 4] ^= 0x20; // fxID of another effect
     std::string cutChunk = bank.substr(0, bank.size() - 1);
+    // The chunk's size, the big-endian word before it, one less than the bank holds.
+    std::string shortChunk = bank;
+    --shortChunk[bank.size() - plain.size() - 1];
     std::string wrongPlain = plain;
     wrongPlain[0] = 'X';
     std::string emptyBank = WrapVst2Bank("", kSynthId, 1, 0);
@@ -548,6 +551,7 @@ TEST_P(Vst2Adapter, BadChunksAreRefusedAndTheStateKept)
     const Case cases[] = {
         {"truncated bank", bank.substr(0, 100), -1},
         {"bank cut by one byte", cutChunk, -1},
+        {"chunk one byte short of its bank", shortChunk, -1},
         {"bank of another effect", foreign, -1},
         {"bank with an empty chunk", emptyBank, -1},
         {"parameter bank without chunk", fxBank, -1},

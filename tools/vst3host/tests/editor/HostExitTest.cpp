@@ -2,10 +2,10 @@
 // own (kv_vst3host_exit_host) over a copy of the bundle with a small editor of text and a knob:
 // exit(1) with the editor open, from the host's UI thread and from an X error handler; exit(1)
 // after closing it; the end of main without ModuleExit; an unload after the instance was
-// released without terminate; and, without an editor, exit(1) after a render (and while an audio
-// thread still renders: disabled, see below). Each ends with the host's own status and no crash,
-// sanitizer report or heap corruption (the sanitizers' own failure status is moved away from the
-// host's).
+// released without terminate; and, without an editor, exit(1) after a render and while an audio
+// thread still renders, those two also many times side by side with every core busy. Each ends
+// with the host's own status and no crash, sanitizer report or heap corruption (the sanitizers'
+// own failure status is moved away from the host's).
 #include "tools/vst3host/tests/editor/BundleWithGui.h"
 
 #include "testsupport/BuildPaths.h"
@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,7 @@ const char* const kSmallGui = R"(<rootnode syntax_version="2">
 struct HostEnd
 {
     std::string mMode;
+    std::string mName; // of its data folder and output, unique among the hosts side by side
     pid_t mChild = 0;
     fs::path mOutputPath;
     bool mExited = false;
@@ -87,9 +90,9 @@ std::vector<std::string> ChildEnvironment(const fs::path& inData)
 // Starts the host on the bundle copy; its window at (inX, inY).
 void Start(HostEnd& ioEnd, const std::string& inBundle, const fs::path& inFolder, int inX, int inY)
 {
-    const fs::path data = inFolder / ioEnd.mMode;
+    const fs::path data = inFolder / ioEnd.mName;
     fs::create_directories(data);
-    ioEnd.mOutputPath = inFolder / (ioEnd.mMode + ".out");
+    ioEnd.mOutputPath = inFolder / (ioEnd.mName + ".out");
     std::vector<std::string> environment = ChildEnvironment(data);
     std::vector<char*> envp;
     for (std::string& variable : environment)
@@ -150,25 +153,12 @@ struct Case
     const char* mReached; // what the host printed before it ended
 };
 
-// Runs a host for each case at once, side by side on the screen, each over the same copy of the
-// bundle, and checks how each ended.
-void ExpectEachEndsWithItsStatus(const std::vector<Case>& inCases)
+void ExpectEnds(const std::vector<Case>& inCases, const std::vector<HostEnd>& inEnds)
 {
-    const Talvesk::Vst3Host::BundleWithGui bundle("kv-host-exit", kSmallGui);
-    std::vector<HostEnd> ends;
-    for (const Case& c : inCases)
-        ends.push_back(HostEnd{c.mMode});
-    for (size_t i = 0; i < ends.size(); ++i)
-        Start(ends[i], bundle.Path(), bundle.Folder(), static_cast<int>(i % 4) * 310,
-              static_cast<int>(i / 4) * 210);
-    const auto deadline = std::chrono::steady_clock::now() + kHostBound;
-    for (HostEnd& end : ends)
-        Wait(end, deadline);
-
-    for (size_t i = 0; i < ends.size(); ++i)
+    for (size_t i = 0; i < inEnds.size(); ++i)
     {
-        const HostEnd& end = ends[i];
-        SCOPED_TRACE(end.mMode);
+        const HostEnd& end = inEnds[i];
+        SCOPED_TRACE(end.mName);
         EXPECT_TRUE(end.mExited) << "signal " << end.mSignal << "\n" << end.mOutput;
         EXPECT_EQ(end.mStatus, inCases[i].mStatus) << end.mOutput;
         const size_t reached = end.mOutput.find(std::string(inCases[i].mReached) + "\n");
@@ -178,6 +168,32 @@ void ExpectEachEndsWithItsStatus(const std::vector<Case>& inCases)
         for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "double free",
                                    "corrupted", "Segmentation fault"})
             EXPECT_EQ(end.mOutput.find(report), std::string::npos) << report << "\n" << end.mOutput;
+    }
+}
+
+// Runs a host for each case at once, side by side on the screen, each over the same copy of the
+// bundle with a data folder of its own, inRounds times, and checks how each ended.
+void ExpectEachEndsWithItsStatus(const std::vector<Case>& inCases, int inRounds = 1)
+{
+    const Talvesk::Vst3Host::BundleWithGui bundle("kv-host-exit", kSmallGui);
+    for (int round = 0; round < inRounds; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        std::vector<HostEnd> ends;
+        for (const Case& c : inCases)
+            ends.push_back(HostEnd{c.mMode, std::string(c.mMode) + "-" + std::to_string(round) +
+                                                "-" + std::to_string(ends.size())});
+        for (size_t i = 0; i < ends.size(); ++i)
+            Start(ends[i], bundle.Path(), bundle.Folder(), static_cast<int>(i % 4) * 310,
+                  static_cast<int>(i / 4) * 210);
+        const auto deadline = std::chrono::steady_clock::now() + kHostBound;
+        for (HostEnd& end : ends)
+            Wait(end, deadline);
+        ExpectEnds(inCases, ends);
+        if (::testing::Test::HasFailure())
+            return;
+        for (const HostEnd& end : ends)
+            fs::remove_all(bundle.Folder() / end.mName);
     }
 }
 
@@ -198,5 +214,48 @@ TEST(HostExitTest, EveryWayAHostEndsEndsWithItsOwnStatus)
 TEST(HostExitTest, AnExitWhileTheAudioThreadRendersEndsWithTheHostsStatus)
 {
     ExpectEachEndsWithItsStatus({{"headless-rendering", 1, "rendered"}});
+}
+
+// Keeps every core busy while it lives.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            mThreads.emplace_back(
+                [this]
+                {
+                    while (!mStop.load(std::memory_order_relaxed))
+                    {
+                    }
+                });
+    }
+    ~BusyCores()
+    {
+        mStop = true;
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::vector<std::thread> mThreads;
+};
+
+// Exits right after a headless render, six side by side with every core busy: the toolkit's
+// threads and the preset database's population then start and run late, as the exit handlers
+// run. KV_HOST_EXIT_ROUNDS sets how many rounds (10; a soak by hand takes 200).
+TEST(HostExitTest, HeadlessEndsOnABusyMachineEndWithTheHostsStatusEveryTime)
+{
+    const char* rounds = std::getenv("KV_HOST_EXIT_ROUNDS");
+    const BusyCores busy;
+    ExpectEachEndsWithItsStatus({{"headless", 1, "rendered"},
+                                 {"headless-rendering", 1, "rendered"},
+                                 {"headless", 1, "rendered"},
+                                 {"headless-rendering", 1, "rendered"},
+                                 {"headless", 1, "rendered"},
+                                 {"headless-rendering", 1, "rendered"}},
+                                rounds != nullptr ? std::max(1, std::atoi(rounds)) : 10);
 }
 } // namespace

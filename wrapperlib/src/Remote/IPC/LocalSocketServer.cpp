@@ -72,6 +72,8 @@ bool LocalSocketServer::Start(MessageCallback inCallback)
 {
     if (mRunning)
         return true;
+    if (Platform::ProcessIsExiting())
+        return false;
     mPath = Platform::LocalEndpointPath(GetServerName());
     if (mPath.empty())
     {
@@ -96,6 +98,7 @@ bool LocalSocketServer::Start(MessageCallback inCallback)
     mSessionCounter = 0;
     mListeningOpen = true;
     mRunning = true;
+    mWorkerEnded = false;
     mThread = std::thread([this] { Run(); });
     mStarted = true;
     return true;
@@ -196,8 +199,9 @@ void LocalSocketServer::Run()
         // Messages left buffered by a busy client are served without waiting.
         bool buffered = false;
         entries.push_back({mWake.Fd(), true, false});
-        // With every slot taken the listening socket is left alone until a client goes.
-        const bool accepting = mSessions.size() < kMaxSessions;
+        // With every place taken the listening socket is watched only while a client is idle,
+        // whose place a waiting client may take; otherwise it waits until one is.
+        const bool accepting = mSessions.size() < kMaxSessions || LongestIdle() != nullptr;
         if (accepting)
             entries.push_back({mListening.Fd(), true, false});
         for (const auto& session : mSessions)
@@ -226,14 +230,17 @@ void LocalSocketServer::Run()
             if (!session->mOutput.empty() && session->GetState() != kClosed)
                 WriteTo(*session);
         }
-        if (accepting && entries[1].mReadable)
+        if (accepting && entries[1].mReadable && (mSessions.size() < kMaxSessions || MakeRoom()))
             AcceptClients();
     }
     FlushNotifications();
-    std::lock_guard<std::mutex> lock(mSessionsMutex);
-    for (auto& session : mSessions)
-        session->Close();
-    mSessions.clear();
+    {
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        for (auto& session : mSessions)
+            session->Close();
+        mSessions.clear();
+    }
+    mWorkerEnded = true;
 }
 
 void LocalSocketServer::AcceptClients()
@@ -252,6 +259,7 @@ void LocalSocketServer::AcceptClients()
             return;
         auto session = std::make_shared<LocalSocketSession>(++mSessionCounter, GetServerName(),
                                                             std::move(client), mOutputLimit.load());
+        session->mLastActive = ++mActivityCounter;
         std::lock_guard<std::mutex> lock(mSessionsMutex);
         mSessions.push_back(std::move(session));
     }
@@ -343,6 +351,7 @@ void LocalSocketServer::HandleMessage(const std::shared_ptr<LocalSocketSession>&
         inSession->mPeerName = sender;
     }
     inSession->mReplyRequested = replyWanted;
+    inSession->mLastActive = ++mActivityCounter;
     if (inSession->GetState() == kReady)
         inSession->mState = kReading;
     if (mCallback)
@@ -428,6 +437,35 @@ void LocalSocketServer::DeliverPosted()
                  "Message server " << GetServerName() << ": callback failed: " << e.what());
         }
     }
+}
+
+std::shared_ptr<LocalSocketSession> LocalSocketServer::LongestIdle() const
+{
+    std::shared_ptr<LocalSocketSession> idle;
+    for (const auto& session : mSessions)
+    {
+        const SessionState state = session->GetState();
+        if ((state != kReading && state != kReady) || session->mInput.HasPartial() ||
+            !session->mOutput.empty())
+            continue;
+        if (!idle || session->mLastActive < idle->mLastActive)
+            idle = session;
+    }
+    return idle;
+}
+
+bool LocalSocketServer::MakeRoom()
+{
+    const std::shared_ptr<LocalSocketSession> idle = LongestIdle();
+    if (!idle)
+        return false;
+    TLOG(kLogCategory, eLogNotice,
+         "Message server " << GetServerName() << ": " << kMaxSessions
+                           << " clients connected; client " << idle->mId
+                           << ", idle the longest, closed for a waiting one");
+    idle->Close();
+    RemoveClosed();
+    return true;
 }
 
 void LocalSocketServer::RemoveClosed()

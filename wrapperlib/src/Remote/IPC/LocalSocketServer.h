@@ -7,7 +7,10 @@
 // Nothing one client does grows without bound: it is served at most kMaxMessagesPerRound
 // messages before the others get their turn, and a client that does not read what it is sent
 // (replies beyond the output limit unwritten, or a full notification backlog while its output
-// waits unwritten) is dropped with a logged warning.
+// waits unwritten) is dropped with a logged warning. Nor does a client that stays idle hold a
+// place: with every place taken, a new client takes the place of the one idle the longest (no
+// message half read, nothing unwritten), which is closed with a logged notice. Once the process
+// begins to exit the worker ends after the message it is handling, and no server starts.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "basictools/platform/LocalSocket.h"
+#include "basictools/platform/ProcessExit.h"
 #include "wrapperlib/src/Remote/IPC/IMessageServer.h"
 #include "wrapperlib/src/Remote/IPC/IPCMessage.h"
 
@@ -61,6 +65,8 @@ private:
     std::string mOutput; // framed bytes not yet written
     const size_t mOutputLimit;
     bool mOverflowed = false; // worker thread
+    // The server's count when the client was accepted or last handed a message (worker thread).
+    uint64_t mLastActive = 0;
     // Set by SendNotification when the backlog was full, examined by the worker.
     std::atomic<bool> mBacklogFull{false};
     std::atomic<SessionState> mState{kReading};
@@ -109,6 +115,10 @@ private:
     void FlushNotifications();
     void DeliverPosted();
     void RemoveClosed();
+    // The session idle the longest, or null when each is in the middle of something.
+    std::shared_ptr<LocalSocketSession> LongestIdle() const;
+    // Closes the session idle the longest for a waiting client; false when none is idle.
+    bool MakeRoom();
 
     std::string mThreadName;
     std::string mPath;
@@ -132,7 +142,16 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<bool> mStarted{false};
     std::atomic<bool> mRunning{false};
+    std::atomic<bool> mWorkerEnded{true};
     std::thread mThread;
     uint64_t mSessionCounter = 0;
+    uint64_t mActivityCounter = 0; // worker thread
+    Platform::ExitStop mExitStop{
+        [this]
+        {
+            mStop = true;
+            mWake.Raise();
+            Platform::WaitForStopWithinBound([this] { return mWorkerEnded.load(); });
+        }};
 };
 } // namespace Talvesk::IPC
