@@ -124,7 +124,7 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
         EXPECT_EQ(editor.Bound("Preset Bar Macro " + std::to_string(m) + " Name"),
                   std::vector<std::string>({macro + "_Name"}));
     }
-    UI::SmartComponent* panel = editor.Find("Preset Bar Macro Panel");
+    UI::SmartComponent* panel = editor.Find("macroPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
     ASSERT_TRUE(editor.Press("Preset Bar Macros Button"));
