@@ -335,9 +335,10 @@ def macro_panel(section):
     min_x = max_x - gap - knob
     for k in range(1, MACRO_ENTRIES + 1):
         column, row = divmod(k - 1, MACRO_ENTRIES // 2)
+        # The name left of the knobs, clear of the border.
         container = el("button", "Macro Container %d" % k, predefined_style="popup-button",
-                       text_justify="l", x=16 + column * (column_w + 16), y=40 + row * 40,
-                       w=column_w, h=32)
+                       text_justify="l", text_x=8, text_y=0, text_w=min_x - 12, text_h=32,
+                       x=16 + column * (column_w + 16), y=40 + row * 40, w=column_w, h=32)
         # The panel binds each to the current macro's entry k when it shows.
         container.append(el("slider", MACRO_MIN % k, predefined_style="knob-s",
                             param="Macro1_MinValue%d" % k, tooltip="Minimum", x=min_x, y=4,
