@@ -1,6 +1,7 @@
 // The product's editor builder as the controller makes it: the LFO display by element and by a
 // title that a constant resolves, the effect screens' fallback, the chord preset selector's
-// action hook, and the LFO display's curve hidden exactly while it shows sample and hold.
+// action hook, the parameter selectors over the controller's mappings, and the LFO display's
+// curve hidden exactly while it shows sample and hold.
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 #include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
