@@ -2,6 +2,7 @@
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonBase.h"
 #include "jucetalvesklib/src/widgets/opengl/BlurableComponent.h"
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/MessagePump.h"
@@ -318,6 +319,31 @@ TEST(ControllerEditorTest, UndoKeysReachTheControllersHistoryOnlyInTheStandalone
         view->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }
+}
+
+// Ctrl+F in the product's editor presses the browser's "All Sounds Button" (left alone when it
+// is on already).
+TEST(ControllerEditorTest, CtrlFPressesTheBrowsersAllSoundsButton)
+{
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    auto& content = dynamic_cast<WrapperLib::ZudadEditorContent&>(
+        static_cast<WrapperLib::ZudadBaseView*>(view)->GetContent());
+    auto* allSounds = dynamic_cast<JuceTalveskLib::ButtonBase*>(
+        controller->GetRootViewComp()->GetChild("All Sounds Button", true));
+    ASSERT_NE(allSounds, nullptr);
+    allSounds->SetToggleState(false);
+    const juce::KeyPress ctrlF('f', juce::ModifierKeys::ctrlModifier, 'f');
+    for (int press = 0; press < 2; ++press)
+    {
+        SCOPED_TRACE(press);
+        EXPECT_TRUE(content.GetHostView().keyPressed(ctrlF));
+        EXPECT_TRUE(allSounds->GetToggleState());
+    }
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 TEST(ControllerEditorTest, TerminateDeletesTheRootAndBuildersEvenUnderAnOpenView)

@@ -36,7 +36,18 @@ public:
     bool ShowsPartPrefix() override { return mPrefix; }
     int32_t GetSelectedParam() override { return mSelectedParam; }
     int32_t GetCurrentMappingPage() override { return mPage; }
+    int32_t GetEditPage() override { return mEditPage; }
+    void RecordEditPage(int32_t inPage) override
+    {
+        mEditPage = inPage;
+        mCalls.push_back("edit page " + std::to_string(inPage));
+    }
     bool IsAddDestinationMode() override { return mAddMode; }
+    void SwitchMappingModeOff() override
+    {
+        mAddMode = false;
+        mCalls.push_back("mapping mode off");
+    }
     void BeginAddDestination() override
     {
         mAddMode = true;
@@ -73,6 +84,7 @@ public:
     bool mPrefix = false;
     int32_t mSelectedParam = -1;
     int32_t mPage = 0;
+    int32_t mEditPage = 0;
     bool mAddMode = false;
     int32_t mHighlighted = -1;
     std::vector<std::string> mCalls;

@@ -330,6 +330,7 @@ const std::vector<ElementRule>& WidgetRules()
         {"zoomableheader", "zoomableheader", 0},
         {"custom-shaped-component", "custom-shaped-component", 0},
         {"undosystemdisplaylist", "undosystemdisplaylist", 0},
+        {"param-selector", "param-selector", 0},
         {"voicemodulator", "voicemodulator", 0},
         {"param-label", "param-label", 0},
         {"progressbar", "progressbar", 0},

@@ -420,6 +420,14 @@ void SimpleFilledComponent::SetItemName(size_t inIndex, const std::string& inNam
     UpdateItem(inIndex);
 }
 
+void SimpleFilledComponent::SetAccessibilityTitleEnd(const std::string& inText)
+{
+    mNavigationHint = inText;
+    for (const auto& item : mItems)
+        if (!item->GetText().empty())
+            item->SetAccessibilityTexts(item->GetText() + mNavigationHint, "", "", false);
+}
+
 void SimpleFilledComponent::UpdateItem(size_t inIndex)
 {
     if (inIndex >= mItems.size())

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/Actions/IAccessibleItemList.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
@@ -89,7 +90,8 @@ struct SimpleFilledComponentAttributes
 };
 
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
-                              public DeclarativeUI::ISmartComponentListener
+                              public DeclarativeUI::ISmartComponentListener,
+                              public DeclarativeUI::IAccessibleItemList
 {
 public:
     static constexpr int32_t kShow = 0;
@@ -188,6 +190,11 @@ public:
                                  const juce::MouseEvent& inEvent) override;
     void OnFocusGained(DeclarativeUI::SmartComponent& inSource) override;
     void OnFocusLost(DeclarativeUI::SmartComponent& inSource) override;
+
+    // IAccessibleItemList: set from the list's accessibility layer entry; a new ending retitles
+    // the named items.
+    void SetArrowKeyNavigation(bool inOn) override { mArrowKeyNavigation = inOn; }
+    void SetAccessibilityTitleEnd(const std::string& inText) override;
 
 protected:
     void ConfigureItem(EditableButton& ioItem);

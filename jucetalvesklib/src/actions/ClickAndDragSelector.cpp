@@ -113,6 +113,7 @@ void ClickAndDragSelector::onSmartComponentClicked(SmartComponent& inComponent, 
     else if (auto* slider = dynamic_cast<Slider*>(&inComponent))
     {
         slider->mDragDisabled = false;
+        slider->mClickJump = true;
         mDragValue = DisplayedValue(*slider);
         TLOG_AT("gui", eLogDebug,
                 "Click on slider " << NameOf(inComponent) << " on the ClickAndDragSelector : " << mDragValue);
@@ -188,11 +189,14 @@ void ClickAndDragSelector::DragSlider(Slider& ioOrigin, SmartComponent* inUnder,
     {
         mMoved = true;
         ioOrigin.mDragDisabled = true;
+        // The tooltip shown for the gesture stays while the pointer is over another slider.
+        ioOrigin.SetTooltipHidingOnExit(false);
         ioOrigin.mouseExit(inEvent);
     }
     if (mMoved)
     {
         target->mDragDisabled = true;
+        target->mClickJump = false;
         // Relative to the target, so that it jumps to the pointer.
         target->mouseDown(inEvent.getEventRelativeTo(target));
     }
@@ -221,16 +225,21 @@ void ClickAndDragSelector::DragParamSlider(ISlider& ioOrigin, SmartComponent* in
     {
         mMoved = true;
         ioOrigin.mDragDisabled = true;
+        ioOrigin.SetTooltipHidingOnExit(false);
+        target->SetTooltipHidingOnExit(false);
         ioOrigin.mouseExit(inEvent);
     }
     if (mMoved)
+    {
         target->mouseDown(inEvent.getEventRelativeTo(target));
+        target->SetTooltipHidingOnExit(false);
+    }
     if (target != &ioOrigin && target != mCurrentParamSlider.getComponent())
         Touch(mTouchedParamSliders, target);
     mCurrentParamSlider = target;
 }
 
-void ClickAndDragSelector::OnMouseUp(SmartComponent&, const juce::MouseEvent& inEvent)
+void ClickAndDragSelector::OnMouseUp(SmartComponent& inComponent, const juce::MouseEvent& inEvent)
 {
     if (mReleasing || mForgotten)
         return;
@@ -242,10 +251,21 @@ void ClickAndDragSelector::OnMouseUp(SmartComponent&, const juce::MouseEvent& in
     mTouchedParamSliders.clear();
     for (const auto& slider : sliders)
         if (slider != nullptr)
+        {
             slider->mouseUp(inEvent.getEventRelativeTo(slider.getComponent()));
+            // Its own next press jumps by its cursor again.
+            slider->mClickJump = true;
+        }
     for (const auto& slider : paramSliders)
         if (slider != nullptr)
+        {
             slider->mouseUp(inEvent.getEventRelativeTo(slider.getComponent()));
+            slider->SetTooltipHidingOnExit(true);
+        }
+    if (auto* origin = dynamic_cast<Slider*>(&inComponent))
+        origin->mClickJump = true;
+    if (auto* bound = dynamic_cast<DeclarativeUI::IViewControlled*>(&inComponent))
+        bound->SetTooltipHidingOnExit(true);
     mCurrentSlider = nullptr;
     mCurrentParamSlider = nullptr;
     mDragValue = -1.0f;

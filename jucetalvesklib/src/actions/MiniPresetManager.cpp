@@ -11,20 +11,22 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/files/ReplaceFile.h"
-#include "basictools/xml/xml_tools.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/mapping/ValueMapping.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
+#include "wrapperlib/src/actions/ISamplesManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -34,6 +36,27 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr std::size_t kMaxSamplePathBytes = 4096;
+
+// Shows a text as an error in the "MessagePopup" below inRoot, found at the first message and
+// kept; nothing without one.
+std::function<void(const std::string&)> MessagePopupShower(DeclarativeUI::SmartComponent* inRoot)
+{
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> root(inRoot);
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> found;
+    return [root, found](const std::string& inText) mutable
+    {
+        if (found == nullptr && root != nullptr)
+            found = root->GetChild(std::string(DialogVocabulary::kMessagePopupName), true);
+        auto* popup = dynamic_cast<Widgets::IMessagePopup*>(found.getComponent());
+        if (popup == nullptr)
+            return;
+        popup->SetType(Widgets::IMessagePopup::kError);
+        popup->SetMessageText(inText);
+        popup->SetMessageTextVisible(!inText.empty());
+        popup->FitToMessage(inText);
+        popup->Show();
+    };
+}
 
 std::string Slashes(std::string inText)
 {
@@ -205,6 +228,9 @@ std::unique_ptr<MiniPresetManager> MiniPresetManager::Create(const Node& inNode,
         const IPresetManager* manager = builder != nullptr ? builder->GetPresetManager() : nullptr;
         return manager != nullptr && manager->IsLoadingAnything();
     };
+    if (ioShared.mSamplesManager != nullptr)
+        context.mSamplesFolder = ioShared.mSamplesManager->GetSamplesRootFolder();
+    context.mShowMessage = MessagePopupShower(ioShared.mRootComponent);
     return std::make_unique<MiniPresetManager>(inTitle, ioShared.mControllerGenerator,
                                                std::move(params), options, std::move(context));
 }

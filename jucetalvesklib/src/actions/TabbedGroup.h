@@ -126,6 +126,8 @@ public:
     void onAllGUILoaded() override;
     void CheckParameterItems() override;
     void SetActivePage(int32_t inIndex, bool inByClick) override;
+    // The initial page is the parameter's: the "default" node's index is not read.
+    void SelectPage(int32_t inIndex, bool inByClick) override { SetActivePage(inIndex, inByClick); }
     void OnButtonActivated(SmartComponent& inComponent) override;
     void InitFromXML(const Node& inNode, const std::string& inName, DeclarativeUI::SShared& ioShared) override;
     void UpdateViewFromModel(int32_t inParamId) override;

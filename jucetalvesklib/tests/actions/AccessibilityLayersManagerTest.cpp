@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
-#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
-#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -200,6 +201,54 @@ TEST_F(LayersTest, ShortcutsRegisterAsWrittenAndMatchTheFormattedKeyPress)
     // Absent texts clear what the component had.
     EXPECT_EQ(mComponents.at("undo")->getTitle(), "");
     EXPECT_EQ(mComponents.at("undo")->getHelpText(), "");
+}
+
+// A filter list's entry sets its arrow-key switch and its items' title ending; absent, both
+// stay; on another component both are ignored.
+TEST_F(LayersTest, FilterListEntriesSetTheArrowKeysAndTheTitleEnding)
+{
+    const std::string kDefaultEnd = ", use arrow keys to navigate through.";
+    struct Case
+    {
+        const char* mAttributes;
+        bool mArrowKeys;
+        std::string mTitle;
+    };
+    const Case cases[] = {
+        {"", true, "Bass" + kDefaultEnd},
+        {"simplefilled-arrow-keys-navigation='false'", false, "Bass" + kDefaultEnd},
+        {"simplefilled-arrow-keys-navigation='ON'", true, "Bass" + kDefaultEnd},
+        {"simplefilled-accessibility-title-end=', a type'", true, "Bass, a type"},
+        {"simplefilled-arrow-keys-navigation='0' simplefilled-accessibility-title-end='${END}'",
+         false, "Bass, press Tab"},
+    };
+    mShared.SetSyntaxVersion(2);
+    mShared.AddStringConstant("END", ", press Tab", false);
+    mShared.mDoubleConstants["ON"] = 0.8;
+    Add("button");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        SimpleFilledComponent list("types", SimpleFilledComponentAttributes{});
+        mRoot.addAndMakeVisible(list);
+        list.SetItems({"Bass"}, false, false);
+        mComponents["types"] = &list;
+        mManager = std::make_unique<AccessibilityLayersManager>();
+        mActions.clear();
+        Read(std::string(
+                 "<a><accessibilitylayer title='Main Layer'><smartcomponent title='types' ") +
+             c.mAttributes + "/><smartcomponent title='button' " + c.mAttributes +
+             "/></accessibilitylayer></a>");
+        ASSERT_EQ(list.GetItemButtons().size(), 1u);
+        EXPECT_EQ(list.GetItemButtons()[0]->getTitle().toStdString(), c.mTitle);
+        // An empty list answers Home itself only while the arrow keys navigate it.
+        list.SetItemCount(0);
+        EXPECT_EQ(list.keyPressed(juce::KeyPress(juce::KeyPress::homeKey)), c.mArrowKeys);
+        mManager.reset();
+        mComponents.erase("types");
+        mRoot.removeChildComponent(&list);
+    }
+    EXPECT_EQ(mComponents.at("button")->getTitle(), "");
 }
 
 TEST_F(LayersTest, DeclarationErrors)

@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "jucetalvesklib/src/widgets/sliders/Slider.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -179,6 +180,71 @@ TEST_F(ClickAndDragSelectorTest, VerticalSlidersAreDrawnLikeACurveAndEachTouched
     gMouse.clear();
     selector->OnMouseUp(first, Drag(first, {5, 5}, {5, 5}));
     EXPECT_TRUE(gMouse.empty());
+}
+
+// Real faders at cursor size 0 under real mouse events: a press alone never jumps, yet a drag
+// across the row draws it like a curve; the first fader keeps its tooltip until the release.
+TEST_F(ClickAndDragSelectorTest, ARowOfFadersIsDrawnLikeACurveThroughTheirOwnPresses)
+{
+    mParent.setBounds(0, 0, 40, 100);
+    for (int i = 0; i < 4; ++i)
+    {
+        mContext.mGenerator.mValues[i + 1] = 0.25f;
+        Widgets::SSliderAttribute attributes;
+        attributes.mStyle = Widgets::kVerticalFader;
+        auto& fader = Place(
+            new Widgets::Slider("c" + std::to_string(i), attributes, &mContext.mGenerator, i + 1),
+            i);
+        fader.setBounds(10 * i, 0, 10, 100);
+    }
+    auto selector = Make();
+    const auto value = [&](int inFader) { return mContext.mGenerator.Latest(inFader + 1).mValue; };
+    auto& first = dynamic_cast<Widgets::Slider&>(*mParent.GetChild("c0", false));
+    // Counts the hides, whatever order the fader's listeners hear its events in.
+    struct Tooltips : DeclarativeUI::ParamTooltipManager
+    {
+        using ParamTooltipManager::ParamTooltipManager;
+        void HideTooltip(int inDelayMs) override
+        {
+            ++mHides;
+            ParamTooltipManager::HideTooltip(inDelayMs);
+        }
+        int mHides = 0;
+    } tooltips(&mParent);
+    tooltips.Watch(first, &first);
+    ::Talvesk::Test::MouseSynth mouse(first);
+    // The fader's own press: no jump at cursor size 0.
+    mouse.Down({5.0f, 50.0f});
+    EXPECT_FLOAT_EQ(value(0), 0.25f);
+    struct Step
+    {
+        juce::Point<float> mAt;
+        int mFader;
+        float mValue;
+    };
+    const Step steps[] = {
+        {{15.0f, 20.0f}, 1, 0.8f},
+        {{25.0f, 60.0f}, 2, 0.4f},
+        // Below the row, in the last column.
+        {{35.0f, 100.0f}, 3, 0.0f},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mFader);
+        mouse.Drag(step.mAt);
+        EXPECT_NEAR(value(step.mFader), step.mValue, 1e-4f);
+        EXPECT_EQ(tooltips.GetHoveredComponent(), &first);
+    }
+    mouse.Up({35.0f, 100.0f});
+    EXPECT_EQ(tooltips.mHides, 0);
+    // Leaving it after the release hides it as usual.
+    mouse.Exit({35.0f, 100.0f});
+    EXPECT_EQ(tooltips.mHides, 1);
+    EXPECT_EQ(tooltips.GetHoveredComponent(), nullptr);
+    // After the gesture a touched fader's own press does not jump.
+    auto& second = dynamic_cast<Widgets::Slider&>(*mParent.GetChild("c1", false));
+    ::Talvesk::Test::MouseSynth(second).Click({5.0f, 90.0f});
+    EXPECT_NEAR(value(1), 0.8f, 1e-4f);
 }
 
 TEST_F(ClickAndDragSelectorTest, HorizontalParameterSlidersSearchTheColumnOfThePress)

@@ -13,11 +13,13 @@
 #include "basictools/platform/Platform.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/actions/MiniPresetManager.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/FakeSamplesManager.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
-#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -220,6 +222,51 @@ TEST_F(MiniPresetFixture, SamplePathsRelativeToTheSamplesFolder)
     const std::string inside = "/lib/samples/drums/snare.wav";
     mGenerator.mMade.back()->mData.assign(inside.begin(), inside.end());
     EXPECT_EQ(manager.GetValueText(manager.GetParams()[0]), "drums/snare.wav");
+}
+
+// As the builder makes it: sample paths go relative to the build's samples folder, and a load
+// error shows in the GUI's "MessagePopup" (when the GUI has one).
+TEST_F(MiniPresetFixture, TheBuiltActionUsesTheSamplesFolderAndTheMessagePopup)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ::Talvesk::Test::FakeSamplesManager samples;
+    samples.mRoot = "/lib/samples/";
+    // The root owns what it records.
+    DeclarativeUI::SmartComponent root("root");
+    auto* panel = new DeclarativeUI::SmartComponent("panel");
+    auto* popup = new ::Talvesk::Test::FakeMessagePopup();
+    root.addChildComponent(panel);
+    root.AddChild(panel);
+    panel->addChildComponent(popup);
+    panel->AddChild(popup);
+    mShared.mSamplesManager = &samples;
+    struct Case
+    {
+        DeclarativeUI::SmartComponent* mRoot;
+        bool mShown;
+    };
+    const Case cases[] = {{&root, true}, {nullptr, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mShown);
+        mShared.mRootComponent = c.mRoot;
+        popup->mShown = false;
+        MiniPresetManager& manager = Build();
+        EXPECT_EQ(manager.ReadAndNotifyValue("sample", "drums\\kick.wav"), 0);
+        EXPECT_EQ(Writes(), std::vector<std::string>{"4=/lib/samples/drums/kick.wav"});
+        const std::string missing = (mData / "missing.xml").string();
+        manager.LoadWithUndo(missing);
+        EXPECT_EQ(popup->mShown, c.mShown);
+        if (c.mShown)
+        {
+            EXPECT_EQ(popup->mType, 4);
+            EXPECT_EQ(popup->mMessage, MiniPresetManager::ErrorText(2, missing));
+            EXPECT_TRUE(popup->mMessageVisible);
+            EXPECT_EQ(popup->mFitted, std::vector<std::string>{popup->mMessage});
+        }
+    }
+    mShared.mRootComponent = nullptr;
+    mShared.mSamplesManager = nullptr;
 }
 
 TEST_F(MiniPresetFixture, StatusesAndTheirTexts)

@@ -220,6 +220,42 @@ TEST_F(TabbedGroupTest, BuildErrors)
     }
 }
 
+// A parameter-bound group shows the parameter's page whatever index its "default" node gives.
+TEST_F(TabbedGroupTest, ABoundGroupStartsOnTheParametersPage)
+{
+    struct Case
+    {
+        const char* mElement;
+        const char* mDefault;
+    };
+    const Case cases[] = {
+        {"tabbed_group", "<default param='Tab'/>"},
+        {"tabbed_group", "<default param='Tab' idx='3'/>"},
+        {"tabbed_group", "<default param='Tab' idx='0'/>"},
+        {"resizable_tabbed_group", "<default param='Tab'/>"},
+        {"sliding_tabbed_group", "<default param='Tab'/>"},
+        {"sliding_tabbed_group", "<default param='Tab' idx='3'/>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mElement) + " " + c.mDefault);
+        mRig = std::make_unique<UIBuilderRig>();
+        // Item 1 of 3.
+        mRig->mGenerator.mParams[5] = {"Tab", {"a", "b", "c"}, 1, 0.5f, {}};
+        const std::string element = c.mElement;
+        ASSERT_TRUE(mRig->BuildText(Description(
+            Components(Box("p0") + Box("p1") + Box("p2")) + "<actions><" + element +
+            " title='tabs'>" +
+            "<controller component='p0'/><controller component='p1'/><controller component='p2'/>" +
+            c.mDefault + "</" + element + "></actions>")))
+            << mRig->mBuilder->GetLastError();
+        if (element != "sliding_tabbed_group")
+        {
+            EXPECT_EQ(Visible({"p0", "p1", "p2"}), "010");
+        }
+    }
+}
+
 TEST_F(TabbedGroupTest, AOnePageGroupWithAnOffComponentIsASwitch)
 {
     ASSERT_TRUE(Build("", "", "<controller component='p0' component_off='off'/>")) << mRig->mBuilder->GetLastError();

@@ -46,9 +46,9 @@ UI::SmartComponent* KelvaneUIBuilder::CreateProductComponent(const Node& inNode,
 {
     if (ElementName(inNode) == kLfoScreenName || inTitle == kLfoScreenName)
         return KelvaneLfoScreen::Create(inNode, inTitle, GetShared()).release();
-    if (ElementName(inNode) == kMacroContentPanelName && mMappingManager != nullptr)
+    if (ElementName(inNode) == kMacroContentPanelName && GetMappingManager() != nullptr)
         return new WrapperLib::MacroContentPanel(
-            inTitle, std::make_unique<WrapperLib::MappingManagerMacroSource>(*mMappingManager));
+            inTitle, std::make_unique<WrapperLib::MappingManagerMacroSource>(*GetMappingManager()));
     if (auto screen = JuceTalveskLib::OrvCommon::CreateFXScreen(inNode, inTitle, *this))
         return screen.release();
     // The filter-type effects show their response curve.

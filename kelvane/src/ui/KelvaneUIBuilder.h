@@ -6,11 +6,6 @@
 
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 
-namespace Talvesk::WrapperLib
-{
-class ParamMappingMgr;
-}
-
 namespace Talvesk::Kelvane
 {
 class KelvaneUIBuilder : public WrapperLib::ZudadUIBuilder
@@ -23,9 +18,6 @@ public:
 
     using ZudadUIBuilder::ZudadUIBuilder;
     ~KelvaneUIBuilder() override;
-
-    // The controller's mapping manager, which the macro content panel shows; none: no panel.
-    void SetMappingManager(WrapperLib::ParamMappingMgr* inManager) { mMappingManager = inManager; }
 
     // The LFO display for its element or title, the macro content panel for its element, else
     // the effect screen of the element; null for anything else. Throws CException for a wrong
@@ -44,7 +36,6 @@ private:
         EffectWidgetsRegistration();
     };
 
-    WrapperLib::ParamMappingMgr* mMappingManager = nullptr;
     EffectWidgetsRegistration mEffectWidgets;
 };
 } // namespace Talvesk::Kelvane

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
 #undef None
 #undef Bool
@@ -45,6 +46,23 @@ public:
         XTestFakeKeyEvent(mDisplay, shift, 0, 0);
         if (inControl)
             XTestFakeKeyEvent(mDisplay, control, 0, 0);
+        XSync(mDisplay, 0);
+    }
+
+    // inKeySym with the modifier keys of inModifiers held (XK_Control_L, XK_Alt_L...), to the
+    // window under the pointer.
+    void PressWith(const std::vector<unsigned long>& inModifiers, unsigned long inKeySym)
+    {
+        std::vector<unsigned> held;
+        for (const unsigned long modifier : inModifiers)
+            held.push_back(XKeysymToKeycode(mDisplay, static_cast<KeySym>(modifier)));
+        const unsigned code = XKeysymToKeycode(mDisplay, static_cast<KeySym>(inKeySym));
+        for (const unsigned modifier : held)
+            XTestFakeKeyEvent(mDisplay, modifier, 1, 0);
+        XTestFakeKeyEvent(mDisplay, code, 1, 0);
+        XTestFakeKeyEvent(mDisplay, code, 0, 0);
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            XTestFakeKeyEvent(mDisplay, *it, 0, 0);
         XSync(mDisplay, 0);
     }
 

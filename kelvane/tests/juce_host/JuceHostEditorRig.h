@@ -67,6 +67,12 @@ public:
         PumpMessages(100);
     }
     juce::Rectangle<int> Window() const { return mEditor->getScreenBounds(); }
+    // The X window of the host's editor window, which the plug-in's view lies in.
+    unsigned long NativeWindow() const
+    {
+        juce::ComponentPeer* peer = mEditor != nullptr ? mEditor->getPeer() : nullptr;
+        return peer != nullptr ? reinterpret_cast<uintptr_t>(peer->getNativeHandle()) : 0;
+    }
     // Screen pixels per reference unit of the GUI description.
     double Scale() const
     {

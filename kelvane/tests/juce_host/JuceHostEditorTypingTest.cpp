@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -212,5 +213,56 @@ TEST_F(JuceHostEditorTyping, TheToolbarBrowserTakesTheArrowKeysAsItOpens)
         kHangGuardMs))
         << "the arrow key did not reach the toolbar browser";
     EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(*popup), "typing-toolbar-browser.png"));
+}
+// A control's tooltip shown while the editor has the keyboard goes once another window takes
+// the keyboard, though the pointer stays on the control (a window of another program that comes
+// to the front).
+TEST_F(JuceHostEditorTyping, ATooltipGoesWhenTheEditorLosesTheKeyboard)
+{
+    const auto logo = mEditor.Titled("Preset Bar Logo");
+    const auto save = mEditor.Titled("Preset Bar Save");
+    ASSERT_TRUE(logo && save);
+    const auto editorWindow = static_cast<::Window>(mEditor.NativeWindow());
+    ASSERT_NE(editorWindow, 0u);
+    // A click on the bar's logo (which takes no clicks) gives the editor's window the keyboard.
+    mScreen.Click(logo->getCentre());
+    ASSERT_TRUE(KvTest::PumpUntil([&] { return mScreen.FocusIsBelow(editorWindow); }, kHangGuardMs))
+        << "the keyboard never reached the editor";
+    const std::vector<unsigned long> before = mScreen.ShownWindowIds();
+    mScreen.Move(save->getCentre());
+    unsigned long tooltip = 0;
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            for (const unsigned long window : mScreen.ShownWindowIds())
+                if (std::find(before.begin(), before.end(), window) == before.end())
+                    tooltip = window;
+            return tooltip != 0;
+        },
+        kHangGuardMs))
+        << "the save button showed no tooltip";
+    const auto shown = [&]
+    {
+        const std::vector<unsigned long> windows = mScreen.ShownWindowIds();
+        return std::find(windows.begin(), windows.end(), tooltip) != windows.end();
+    };
+    // Still there a while later: the pointer rests on the button.
+    KvTest::PumpMessages(500);
+    ASSERT_TRUE(shown()) << "the tooltip went with the pointer still on the button";
+
+    juce::Component other;
+    other.setBounds(mEditor.Window().getRight() - 220, mEditor.Window().getBottom() - 120, 200,
+                    100);
+    other.setOpaque(true);
+    other.addToDesktop(0);
+    other.setVisible(true);
+    other.toFront(true);
+    ASSERT_TRUE(
+        KvTest::PumpUntil([&] { return !mScreen.FocusIsBelow(editorWindow); }, kHangGuardMs))
+        << "the other window never took the keyboard";
+    EXPECT_TRUE(KvTest::PumpUntil([&] { return !shown(); }, kHangGuardMs))
+        << "the tooltip stayed after the editor lost the keyboard";
+    other.removeFromDesktop();
+    mScreen.Move(mScreen.Parked());
 }
 } // namespace

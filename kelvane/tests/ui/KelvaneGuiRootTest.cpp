@@ -2,12 +2,11 @@
 // no "gui" error, every section stands in its box of the reference grid, the pop-ups the
 // services look up exist, and the preset bar's, oscillators' and filter's controls are the
 // widgets they should be, bound to the parameters they name.
-#include "kelvane/tests/ui/BundleEditor.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
-#include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -15,11 +14,15 @@
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
+#include "kelvane/tests/ui/BundleEditor.h"
+#include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/DebugToolWindow.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/GUI/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 
@@ -124,12 +127,50 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
         EXPECT_EQ(editor.Bound("Preset Bar Macro " + std::to_string(m) + " Name"),
                   std::vector<std::string>({macro + "_Name"}));
     }
-    UI::SmartComponent* panel = editor.Find("Preset Bar Macro Panel");
+    UI::SmartComponent* panel = editor.Find("macroPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
     ASSERT_TRUE(editor.Press("Preset Bar Macros Button"));
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content")), nullptr);
+    auto* content =
+        dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->IsInitialised());
+
+    // A destination of the first macro shows with its range: its container names it, and its
+    // knobs and value view show the destination's minimum, maximum and resulting value.
+    const auto id = [](const char* inName)
+    {
+        const auto [found, known] = WrapperLib::InstrumentParamDescArray::Get()
+                                        .GetInstrumentParamDesc(68)
+                                        .GetParamIdFromName(inName);
+        EXPECT_TRUE(known) << inName;
+        return static_cast<int32_t>(found);
+    };
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            editor.mController->GetParamMappingMgr()->SetMapping(id("__Macro1"),
+                                                                 id("KelvaneVCF_Freq"), 0);
+            content->Refresh();
+            auto* container =
+                dynamic_cast<JuceTalveskLib::Button*>(editor.Find("Macro Container 1"));
+            ASSERT_NE(container, nullptr);
+            EXPECT_TRUE(container->isVisible());
+            EXPECT_FALSE(container->GetText().empty());
+            EXPECT_FALSE(editor.Find("Macro Container 2")->isVisible());
+        });
+    EXPECT_EQ(editor.Bound("Macro Min 1 Knob"), std::vector<std::string>({"Macro1_MinValue1"}));
+    EXPECT_EQ(editor.Bound("Macro Max 1 Knob"), std::vector<std::string>({"Macro1_MaxValue1"}));
+    EXPECT_EQ(editor.Bound("Macro Envelope 1 Macro View"),
+              std::vector<std::string>({"Macro1_TotalValue1"}));
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            const juce::Image picture =
+                content->createComponentSnapshot(content->getLocalBounds(), true, 1.0f);
+            EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "MacroPanelDestination.png"));
+        });
 }
 // The preset bar's toolbar stands under the name the builder caches it by and the tutorial
 // runner's first-start prompt looks it up by; its "TutoClicked" opens the tutorial panel.

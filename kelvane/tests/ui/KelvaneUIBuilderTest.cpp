@@ -1,15 +1,17 @@
 // The product's editor builder as the controller makes it: the LFO display by element and by a
 // title that a constant resolves, the effect screens' fallback, the chord preset selector's
-// action hook, and the LFO display's curve hidden exactly while it shows sample and hold.
-#include "kelvane/tests/ControllerTestRig.h"
-#include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
-#include "kelvane/src/ui/KelvaneLfoScreen.h"
+// action hook, the parameter selectors over the controller's mappings, and the LFO display's
+// curve hidden exactly while it shows sample and hold.
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 #include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
+#include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
+#include "kelvane/src/ui/KelvaneLfoScreen.h"
+#include "kelvane/tests/ControllerTestRig.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Macros/ParamSelector.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 
@@ -164,6 +166,42 @@ TEST(KelvaneUIBuilderTest, TheMacroContentPanelShowsTheControllersMappings)
         EXPECT_EQ(mappings->GetMacroPanel(), dynamic_cast<WrapperLib::IMacroPanel*>(panel.get()));
     }
     EXPECT_EQ(mappings->GetMacroPanel(), nullptr);
+}
+
+// A description's parameter selectors are built over the controller's mappings, as a macro
+// label or as the selector of one mapping.
+TEST(KelvaneUIBuilderTest, ParameterSelectorsAreBuiltFromTheDescription)
+{
+    struct Case
+    {
+        const char* mAttributes;
+        int32_t mMappingIndex;
+        bool mShowPopup;
+    };
+    const Case cases[] = {
+        {"", -1, true},
+        {"mapping-index='1 + 1' show-popup='false'", 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        OpenEditor editor(std::string(R"(<rootnode syntax_version="2">
+  <resolutions><resolution name="100%" w="800" h="500"/></resolutions>
+  <components x="0" y="0" w="800" h="500">
+    <param-selector title="Macro Selector" param="Macro 1" x="0" y="0" w="120" h="24" )") +
+                          c.mAttributes + R"(/>
+  </components>
+</rootnode>)");
+        KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+        ASSERT_NE(builder, nullptr);
+        EXPECT_EQ(builder->GetLastError(), "");
+        auto* selector = dynamic_cast<WrapperLib::ParamSelector*>(
+            editor.mController->GetRootViewComp()->GetChild("Macro Selector", true));
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->GetParamName(), "Macro 1");
+        EXPECT_EQ(selector->GetMappingIndex(), c.mMappingIndex);
+        EXPECT_EQ(selector->GetConfig().mShowPopup, c.mShowPopup);
+    }
 }
 
 TEST(KelvaneUIBuilderTest, TheCurveIsHiddenWhileTheShownShapeIsSampleAndHold)

@@ -10,7 +10,9 @@
 #include "jucetalvesklib/src/SoundStore/SoundStoreController.h"
 #include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "kelvane/tests/ui/BundleEditor.h"
+#include "wrapperlib/src/GUI/ZudadEditorContent.h"
 #include "wrapperlib/src/Remote/StreamingPreviewPlayer.h"
+#include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,9 @@ std::string StoreEditor()
       <purchasablepacksfilter title="Sound Banks List" x="0" y="0" w="900" h="140" item-h="60" elem-by-row="4"/>
       <purchasablepacksfilter title="Sound Banks Promos List" x="0" y="150" w="900" h="60" item-h="60" elem-by-row="4"/>
       <purchasablepacksfilter title="Free Banks List" x="0" y="220" w="900" h="60" item-h="60" elem-by-row="4"/>
+      <smartcomponent title="Offline Popup" x="900" y="0" w="200" h="100"/>
+      <smartcomponent title="Login Popup" x="900" y="100" w="200" h="100"/>
+      <smartcomponent title="Login In Progress" x="900" y="200" w="200" h="100"/>
     </soundstore>
   </components>
 </rootnode>)";
@@ -191,6 +196,54 @@ TEST(StoreHooksBundleTest, AStoreProductOpensItsStoreInstallsAPackAndPlaysItsDem
         }))
         << manager->GetCurrentPresetPath();
 
+    view->release();
+    controller->terminate();
+}
+
+// Escape in the store's editor hides its offline and login popups and closes its pack page and
+// itself, before the root hears it.
+TEST(StoreHooksBundleTest, EscapeHidesTheStoresPopupsAndClosesItsPages)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", StoreEditor());
+    Steinberg::IPtr<KelvaneController> controller = Steinberg::owned(new StoreProductController());
+    controller->LocateDescriptionFiles("kelvane_vst3");
+    ASSERT_EQ(controller->initialize(rig.HostContext()), Steinberg::kResultOk);
+    Steinberg::IPlugView* view = nullptr;
+    std::vector<std::string> boxes;
+    BundleEditor::OnMessageThread([&] { OpenBuiltEditor(*controller, boxes, view); });
+    ASSERT_NE(view, nullptr) << controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError();
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+            auto* storeView = dynamic_cast<Lib::SoundStore*>(root->GetChild("Sound Store", true));
+            ASSERT_NE(storeView, nullptr);
+            std::vector<std::string> heard;
+            const auto listen =
+                [&](JuceTalveskLib::DeclarativeUI::Signals& ioOwner, const std::string& inName)
+            {
+                JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
+                ASSERT_TRUE(ioOwner.GetSignal(inName, entry)) << inName;
+                boost::any_cast<JuceTalveskLib::DeclarativeUI::Signal<void()>*>(entry.mValue)
+                    ->connect([&heard, inName] { heard.push_back(inName); });
+            };
+            listen(*storeView, "ClosePackPage");
+            listen(*storeView, "CloseStore");
+            listen(*root, "KeyPressedEchap");
+            const char* const popups[] = {"Offline Popup", "Login Popup", "Login In Progress"};
+            for (const char* popup : popups)
+                root->GetChild(popup, true)->setVisible(true);
+            auto* editorView = dynamic_cast<WrapperLib::ZudadBaseView*>(view);
+            ASSERT_NE(editorView, nullptr);
+            auto& content = dynamic_cast<WrapperLib::ZudadEditorContent&>(editorView->GetContent());
+            EXPECT_TRUE(
+                content.GetHostView().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+            EXPECT_EQ(heard,
+                      (std::vector<std::string>{"ClosePackPage", "CloseStore", "KeyPressedEchap"}));
+            for (const char* popup : popups)
+                EXPECT_FALSE(root->GetChild(popup, true)->isVisible()) << popup;
+        });
     view->release();
     controller->terminate();
 }

@@ -78,7 +78,7 @@ class PresetBarTest(unittest.TestCase):
         self.assertIsNone(browser.get("param"))
 
     def test_the_macro_panel_is_a_popup_with_a_container_per_destination(self):
-        panel = self.by_title["Preset Bar Macro Panel"]
+        panel = self.by_title["macroPanel"]
         self.assertEqual(panel.tag, "toplevel")
         self.assertIn(panel, list(self.popups.find("components")))
         content = panel.find("macro-content-panel")
@@ -89,13 +89,20 @@ class PresetBarTest(unittest.TestCase):
             self.assertIsNotNone(container, k)
             self.assertEqual(container.tag, "button")
             self.assertIsNotNone(container.find(".//*[@title='Macro Envelope %d Editor']" % k), k)
+            # The range knobs are the container's own; the value view anywhere in the panel.
+            for name, param in (("Macro Min %d Knob", "Macro1_MinValue%d"),
+                                ("Macro Max %d Knob", "Macro1_MaxValue%d")):
+                knob = container.find("slider[@title='%s']" % (name % k))
+                self.assertIsNotNone(knob, name % k)
+                self.assertEqual(knob.get("param"), param % k)
+            self.assertIsNotNone(content.find(".//slider[@title='Macro Envelope %d Macro View']" % k), k)
         self.assertIsNotNone(content.find(".//button[@title='Panel Macro Add Destination']"))
         # The pop-up fits the editor.
         x, y, w, h = (float(panel.get(a)) for a in ("x", "y", "w", "h"))
         self.assertLessEqual(x + w, common.GRID_W)
         self.assertLessEqual(y + h, common.GRID_H)
         connects = [(c.get("src"), c.get("slot"), c.get("dest")) for c in self.popups.iter("connect")]
-        self.assertIn(("Preset Bar Macros Button", "OpenComponentVoid", "Preset Bar Macro Panel"), connects)
+        self.assertIn(("Preset Bar Macros Button", "OpenComponentVoid", "macroPanel"), connects)
         self.assertIn("Preset Bar Macros Button", self.by_title)
 
     def test_the_size_menu_and_the_grip(self):

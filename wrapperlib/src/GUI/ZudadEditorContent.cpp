@@ -6,9 +6,13 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "constants/PlaylistStoreVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/SoundStore/SoundStore.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -20,8 +24,15 @@ namespace Talvesk::WrapperLib
 namespace
 {
 using LogCategories::kGuiCategory;
+namespace UI = JuceTalveskLib::DeclarativeUI;
 constexpr int kSearchKeyCode = 102; // "f"
 constexpr int32_t kToastMs = 2000;
+constexpr const char* kPresetLibButton = "Toolbar_Preset_Lib";
+constexpr const char* kAllSoundsButton = "All Sounds Button";
+constexpr const char* kSoundStore = "Sound Store";
+constexpr const char* kOfflinePopup = "Offline Popup";
+constexpr const char* kLoginPopup = "Login Popup";
+constexpr const char* kLoginInProgress = "Login In Progress";
 } // namespace
 
 EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHost)
@@ -41,21 +52,12 @@ EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHo
     setWantsKeyboardFocus(true);
 }
 
-EditorHostView::~EditorHostView()
-{
-    if (mSavePopup != nullptr && mSaver)
-        mSavePopup->ForgetListener(mSaver.get());
-}
+EditorHostView::~EditorHostView() = default;
 
-void EditorHostView::SaveCurrentPreset(bool)
+void EditorHostView::SaveCurrentPreset(bool inShift)
 {
-    ZudadUIBuilder* builder = mHost.GetMainBuilder();
-    JuceTalveskLib::IPresetManager* manager = builder ? builder->GetPresetManager() : nullptr;
-    if (manager == nullptr)
-        return;
-    if (!mSaver)
-        mSaver = std::make_unique<JuceTalveskLib::CurrentPresetSaver>(*manager);
-    mSavePopup = JuceTalveskLib::OpenSavePopupForCurrentPreset(builder->GetShared(), *manager, *mSaver);
+    if (JuceTalveskLib::PresetBrowserController* controller = BrowserController())
+        controller->SaveCurrentPreset(inShift ? 1 : 0);
 }
 
 void EditorHostView::WatchWindow()
@@ -232,22 +234,67 @@ void EditorHostView::RequireBrowserController()
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
 }
 
-JuceTalveskLib::PresetBrowser* EditorHostView::BoundBrowser() const
+JuceTalveskLib::PresetBrowserController* EditorHostView::BrowserController() const
 {
     ZudadUIBuilder* builder = mHost.GetMainBuilder();
     JuceTalveskLib::IPresetManager* manager = builder ? builder->GetPresetManager() : nullptr;
     if (manager == nullptr || !manager->HasPresetBrowserController())
         return nullptr;
-    auto* controller = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+    return dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
         &manager->GetPresetBrowserController());
+}
+
+JuceTalveskLib::PresetBrowser* EditorHostView::BoundBrowser() const
+{
+    JuceTalveskLib::PresetBrowserController* controller = BrowserController();
     return controller ? dynamic_cast<JuceTalveskLib::PresetBrowser*>(controller->GetBrowserView())
                       : nullptr;
 }
 
 void EditorHostView::FocusBrowserSearch()
 {
+    using JuceTalveskLib::PresetBrowserController;
+    PresetBrowserController* controller = BrowserController();
+    if (controller == nullptr)
+        return;
+    if (auto* toolbar = dynamic_cast<UI::SmartComponent*>(controller->GetToolbar()))
+        PresetBrowserController::ClickComponent(toolbar->GetChild(kPresetLibButton, true));
     if (JuceTalveskLib::PresetBrowser* browser = BoundBrowser())
+    {
+        PresetBrowserController::ClickComponent(browser->GetChild(kAllSoundsButton, true));
         browser->FocusSearchBar(true);
+    }
+}
+
+void EditorHostView::CloseSoundStore()
+{
+    ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    if (builder == nullptr)
+        return;
+    const auto& components = builder->GetShared().mComponents;
+    const auto found = components.find(kSoundStore);
+    auto* store = found != components.end()
+                      ? dynamic_cast<JuceTalveskLib::SoundStore*>(found->second)
+                      : nullptr;
+    if (store == nullptr)
+        return;
+    const auto hide = [store](const char* inName)
+    {
+        if (UI::SmartComponent* part = store->GetChild(inName, true); part && part->isVisible())
+            part->setVisible(false);
+    };
+    hide(kOfflinePopup);
+    for (const std::string_view signal : {PlaylistStoreVocabulary::kClosePackPageSignalName,
+                                          PlaylistStoreVocabulary::kCloseStoreSignalName})
+    {
+        UI::SignalSlotEntry entry;
+        if (!store->GetSignal(std::string(signal), entry))
+            continue;
+        if (auto* const* emit = boost::any_cast<UI::Signal<void()>*>(&entry.mValue))
+            (**emit)();
+    }
+    hide(kLoginPopup);
+    hide(kLoginInProgress);
 }
 
 void EditorHostView::ShowLikedSounds()
@@ -317,6 +364,18 @@ void ZudadEditorContent::ReleaseRoot()
 juce::Component* ZudadEditorContent::GetRoot()
 {
     return mHost.GetRootView();
+}
+
+void ZudadEditorContent::EditorFocusLost()
+{
+    ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    if (builder == nullptr)
+        return;
+    UI::SShared& shared = builder->GetShared();
+    if (shared.mTextTooltipManager != nullptr)
+        shared.mTextTooltipManager->HideTooltip(UI::TextTooltipManager::kRefreshMs);
+    if (shared.mParamTooltipManager != nullptr)
+        shared.mParamTooltipManager->HideTooltip(UI::ParamTooltipManager::kRefreshMs);
 }
 
 void ZudadEditorContent::RootAttached()

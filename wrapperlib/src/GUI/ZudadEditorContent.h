@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
-#include "jucetalvesklib/src/PresetBrowser/PresetSavePopup.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/EditorShortcuts.h"
 #include "wrapperlib/src/GUI/IZudadHostView.h"
@@ -19,6 +18,7 @@
 namespace Talvesk::JuceTalveskLib
 {
 class PresetBrowser;
+class PresetBrowserController;
 }
 
 namespace Talvesk::WrapperLib
@@ -85,18 +85,21 @@ public:
     // Throws std::runtime_error "The preset Browser Controller hasn't been created yet" when the
     // preset manager holds none.
     void RequireBrowserController() override;
-    // Through the browser view bound to the controller; nothing without one.
+    // Presses the toolbar's library button and the browser view's "All Sounds Button", then
+    // focuses the view's search field; nothing without a browser controller.
     void FocusBrowserSearch() override;
     void ShowLikedSounds() override;
     void ShowTag(int32_t inIndex) override;
-    // Opens the save form for the current preset; a confirmed form saves it as the current one.
-    void SaveCurrentPreset(bool inSaveAs) override;
+    // Through the browser controller: a user preset is saved in place, Shift (or a preset that
+    // cannot be overwritten) opens the toolbar's save form.
+    void SaveCurrentPreset(bool inShift) override;
     // Restarts the logger into the log folder.
     void ActivateLogs() override;
     void StartDeveloperReload() override { BaseView::StartDeveloperReload(); }
     // Opens the main builder's debug tool window, or closes it when it is open.
     void ToggleDebugWindow(bool inControl) override;
-    void CloseSoundStore() override {}
+    // The "Sound Store" component's popups hidden, its pack page and itself closed.
+    void CloseSoundStore() override;
     void EmitEscape() override;
     bool CanUndo() const override;
     bool CanRedo() const override;
@@ -116,13 +119,12 @@ public:
 
 private:
     void ShowRootView(bool inShown);
-    // The preset browser view bound to the controller; null without one.
+    // The preset browser controller, and the view bound to it; null without one.
+    JuceTalveskLib::PresetBrowserController* BrowserController() const;
     JuceTalveskLib::PresetBrowser* BoundBrowser() const;
 
     ZudadBaseView& mEditor;
     IEditorContentHost& mHost;
-    std::unique_ptr<JuceTalveskLib::CurrentPresetSaver> mSaver;
-    juce::Component::SafePointer<JuceTalveskLib::PresetSavePopup> mSavePopup;
     ComputerKeyboard mKeyboard;
     ViewVisibilityX11 mVisibility;
 };
@@ -139,6 +141,8 @@ public:
     void RootAttached() override;
     void RootRemoved() override;
     void HostWindowShownChanged(bool inShown) override { mHost.SetGuiVisible(inShown); }
+    // The main builder's tooltip managers hide what they show.
+    void EditorFocusLost() override;
     // After a rebuild: the host's new root and builder are shown in the same base view.
     void AdoptRoot();
     // Before the host deletes its root and builders while this view is still open.

@@ -4,12 +4,13 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "basictools/timing/ScopedTimer.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "wrapperlib/src/GUI/DebugToolWindow.h"
 #include "wrapperlib/src/GUI/ParameterDump.h"
 #include "wrapperlib/src/GUI/ZudadGuiParamController.h"
 #include "wrapperlib/src/GUI/widgets/UndoSystemDisplay.h"
+#include "wrapperlib/src/Macros/ParamSelector.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
@@ -31,7 +32,7 @@ ZudadUIBuilder::ZudadUIBuilder(IParamManager& inParams,
     static const bool sAccepted = []
     {
         const bool library = UI::RegisterLibraryCreators();
-        const bool wrapper = RegisterWrapperWidgets();
+        const bool wrapper = RegisterWrapperWidgets() && ParamSelector::Register();
         if (!library || !wrapper)
             TLOG("gui", eLogError,
                  "Editor widgets not all registered: those elements build nothing");

@@ -21,6 +21,7 @@ class IParamManager;
 class IGuiParamContext;
 class IDebugListener;
 class DebugToolWindow;
+class ParamMappingMgr;
 
 class ZudadUIBuilder : public JuceTalveskLib::DeclarativeUI::UIBuilder,
                        public JuceTalveskLib::DeclarativeUI::IViewBuilder
@@ -80,6 +81,10 @@ public:
     }
     // What the parameter controllers made from now on ask about MIDI learn and selection.
     void SetGuiParamContext(IGuiParamContext* inContext) { mContext = inContext; }
+    // The controller's macro and hardware mappings, which the parameter selectors and the macro
+    // content panel show; without them those elements are not built.
+    void SetMappingManager(ParamMappingMgr* inManager) { mMappingManager = inManager; }
+    ParamMappingMgr* GetMappingManager() const { return mMappingManager; }
     // The main GUI's root. A part slot's builder builds under its own adapter inside it.
     void SetMainRoot(JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot) { mMainRoot = inRoot; }
     JuceTalveskLib::DeclarativeUI::SmartComponent* GetMainRoot() const { return mMainRoot; }
@@ -96,5 +101,6 @@ private:
     JuceTalveskLib::DeclarativeUI::BaseView* mBaseView = nullptr;
     Performance::IMeasureRecorder* mPerformanceRecorder = nullptr;
     JuceTalveskLib::DeclarativeUI::SmartComponent* mMainRoot = nullptr;
+    ParamMappingMgr* mMappingManager = nullptr;
 };
 } // namespace Talvesk::WrapperLib

@@ -140,6 +140,18 @@ int32_t MappingManagerMacroSource::GetSelectedParam()
     return value < 0.f ? -1 : static_cast<int32_t>(value);
 }
 
+int32_t MappingManagerMacroSource::GetEditPage()
+{
+    const JuceTalveskLib::IPresetManager* presets = mManager.GetController().GetPresetManager();
+    return presets != nullptr ? presets->GetCurrentPart() : 0;
+}
+
+void MappingManagerMacroSource::RecordEditPage(int32_t inPage)
+{
+    if (JuceTalveskLib::IPresetManager* presets = mManager.GetController().GetPresetManager())
+        presets->SetCurrentPart(inPage);
+}
+
 bool MappingManagerMacroSource::IsAddDestinationMode()
 {
     return MainSlotValue("MapAssignModeOn") >= 0.5f;
@@ -149,6 +161,11 @@ void MappingManagerMacroSource::BeginAddDestination()
 {
     mManager.SetMappingModeParam(true);
     mManager.SetSelectedMappingParam(-1);
+}
+
+void MappingManagerMacroSource::SwitchMappingModeOff()
+{
+    mManager.SetMappingModeParam(false);
 }
 
 void MappingManagerMacroSource::LeaveAddDestination()
@@ -234,30 +251,39 @@ void MacroContentPanel::InitAfterAllGUILoaded(UI::SShared& ioShared)
     {
         const std::string n = std::to_string(k);
         EntryWidgets widgets;
-        widgets.mContainer = dynamic_cast<Button*>(GetChild("Macro Container " + n, false));
-        if (widgets.mContainer == nullptr)
-            throw CException("Error in MacroContentPanel mButton", kSource, 0);
-        // The knobs are optional: a description without them still lists the destinations.
-        widgets.mMin = dynamic_cast<ISlider*>(widgets.mContainer->GetChild("Macro Min " + n + " Knob", false));
-        widgets.mMax = dynamic_cast<ISlider*>(widgets.mContainer->GetChild("Macro Max " + n + " Knob", false));
-        widgets.mMacroView = dynamic_cast<ISlider*>(GetChild("Macro Envelope " + n + " Macro View", true));
-        widgets.mEnvelope = GetChild("Macro Envelope " + n + " Editor", true);
-        if (widgets.mEnvelope == nullptr)
-            throw CException("Error in MacroContentPanel mMacroEnv", kSource, 0);
+        const auto require = [](auto* inWidget, const char* inName)
+        {
+            if (inWidget == nullptr)
+                throw CException(std::string("Error in MacroContentPanel ") + inName, kSource, 0);
+            return inWidget;
+        };
+        widgets.mContainer =
+            require(dynamic_cast<Button*>(GetChild("Macro Container " + n, false)), "mButton");
+        widgets.mMin = require(
+            dynamic_cast<ISlider*>(widgets.mContainer->GetChild("Macro Min " + n + " Knob", false)),
+            "mMinSlider");
+        widgets.mMax = require(
+            dynamic_cast<ISlider*>(widgets.mContainer->GetChild("Macro Max " + n + " Knob", false)),
+            "mMaxSlider");
+        widgets.mMacroView =
+            require(dynamic_cast<ISlider*>(GetChild("Macro Envelope " + n + " Macro View", true)),
+                    "mMacroViewSlider");
+        widgets.mEnvelope = require(GetChild("Macro Envelope " + n + " Editor", true), "mMacroEnv");
         widgets.mEnvelopeBinding = dynamic_cast<UI::IViewControlled*>(widgets.mEnvelope);
         widgets.mContainer->AddListener(this);
         ListenToEnvelope(*widgets.mEnvelope);
         mEntries.push_back(widgets);
     }
-    // The macro panel holds the per-macro knobs; without one registered, this panel does.
-    UI::SmartComponent* macroPanel = this;
-    if (const auto found = ioShared.mComponents.find("macroPanel");
-        found != ioShared.mComponents.end() && found->second != nullptr)
-        macroPanel = found->second;
+    const auto found = ioShared.mComponents.find("macroPanel");
+    if (found == ioShared.mComponents.end() || found->second == nullptr)
+        throw CException("Error in MacroContentPanel parent", kSource, 0);
+    UI::SmartComponent& macroPanel = *found->second;
     const auto shared = [&ioShared](const std::string& inName) -> ISlider*
     {
-        const auto found = ioShared.mComponents.find(inName);
-        return found == ioShared.mComponents.end() ? nullptr : dynamic_cast<ISlider*>(found->second);
+        const auto registered = ioShared.mComponents.find(inName);
+        return registered == ioShared.mComponents.end()
+                   ? nullptr
+                   : dynamic_cast<ISlider*>(registered->second);
     };
     const size_t macroCount = mSource.GetMacroParams(0).size();
     for (size_t m = 1; m <= macroCount; ++m)
@@ -266,13 +292,12 @@ void MacroContentPanel::InitAfterAllGUILoaded(UI::SShared& ioShared)
         MacroWidgets widgets;
         widgets.mToolbar = shared("Toolbar_Macros " + n + " Slider");
         widgets.mInfo = shared("Info Macro " + n + " Knob");
-        widgets.mKnob = dynamic_cast<ISlider*>(macroPanel->GetChild("Macro " + n + " Knob", true));
-        widgets.mNameBox = macroPanel->GetChild("Macro " + n + " Name", true);
+        widgets.mKnob = dynamic_cast<ISlider*>(macroPanel.GetChild("Macro " + n + " Knob", true));
+        widgets.mNameBox = macroPanel.GetChild("Macro " + n + " Name", true);
         mMacros.push_back(widgets);
     }
-    mAddDestination = dynamic_cast<Button*>(macroPanel->GetChild("Panel Macro Add Destination", true));
-    if (mAddDestination == nullptr && macroPanel != this)
-        mAddDestination = dynamic_cast<Button*>(GetChild("Panel Macro Add Destination", true));
+    mAddDestination =
+        dynamic_cast<Button*>(macroPanel.GetChild("Panel Macro Add Destination", true));
     if (mAddDestination == nullptr)
         throw CException("Error in MacroContentPanel mAddDestination", kSource, 0);
     mAddDestination->AddListener(this);
@@ -360,6 +385,9 @@ void MacroContentPanel::Refresh()
             entry.mContainer->setVisible(false);
         return;
     }
+    // A part's mapping page while the edit view shows the main page: nothing there to assign.
+    if (mSource.GetCurrentMappingPage() != 0 && mSource.GetEditPage() == 0)
+        mSource.SwitchMappingModeOff();
     const int32_t selected = mSource.GetSelectedParam();
     bool anyVisible = false;
     for (size_t i = 0; i < mEntries.size(); ++i)
@@ -433,8 +461,10 @@ void MacroContentPanel::onSmartComponentClicked(UI::SmartComponent& inComponent,
         }
         else
         {
+            const int32_t page = mSource.GetCurrentMappingPage();
+            mSource.RecordEditPage(page);
+            mOpenEditView(page);
             mSource.BeginAddDestination();
-            mOpenEditView(mSource.GetCurrentMappingPage());
         }
         Refresh();
         return;

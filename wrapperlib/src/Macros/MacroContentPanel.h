@@ -73,11 +73,15 @@ public:
     // The selected parameter, -1 for none.
     virtual int32_t GetSelectedParam() = 0;
     virtual int32_t GetCurrentMappingPage() = 0;
+    // The page the edit view shows, as the preset manager last recorded it (0: the main page).
+    virtual int32_t GetEditPage() = 0;
+    virtual void RecordEditPage(int32_t inPage) = 0;
     virtual bool IsAddDestinationMode() = 0;
-    // The edit page recorded, mapping mode on, no selected mapping, no highlight.
+    // Mapping mode on, no selected mapping, no highlight.
     virtual void BeginAddDestination() = 0;
     // Mapping mode off, no selected mapping, no highlight.
     virtual void LeaveAddDestination() = 0;
+    virtual void SwitchMappingModeOff() = 0;
     // The entry's mapping selected; -1 for none.
     virtual void SelectMapping(int32_t inEntry) = 0;
     // Removes the entry (an undoable change) and marks the preset edited.
@@ -105,9 +109,13 @@ public:
     bool ShowsPartPrefix() override;
     int32_t GetSelectedParam() override;
     int32_t GetCurrentMappingPage() override;
+    // The preset manager's current part.
+    int32_t GetEditPage() override;
+    void RecordEditPage(int32_t inPage) override;
     bool IsAddDestinationMode() override;
     void BeginAddDestination() override;
     void LeaveAddDestination() override;
+    void SwitchMappingModeOff() override;
     void SelectMapping(int32_t inEntry) override;
     void DeleteEntry(int32_t inEntry) override;
     void SetHighlightedParam(int32_t inParamId) override;
@@ -135,8 +143,9 @@ public:
     MacroContentPanel(const std::string& inName, std::unique_ptr<IMacroContentSource> inSource);
     ~MacroContentPanel() override;
 
-    // Finds the entry containers and the add-destination button. Throws CException
-    // ("Error in MacroContentPanel ...") when one is missing.
+    // Finds each entry's container, minimum and maximum knobs, macro-view slider and envelope
+    // editor, the "macroPanel" and its add-destination button. Throws CException ("Error in
+    // MacroContentPanel ...") when one is missing.
     void InitAfterAllGUILoaded(JuceTalveskLib::DeclarativeUI::SShared& ioShared) override;
     bool IsInitialised() const { return mInitialised; }
     int32_t GetAnchor() const { return mAnchor; }

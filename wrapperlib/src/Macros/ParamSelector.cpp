@@ -6,6 +6,9 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/ParameterSelectorKeys.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/Macros/IMacroPanel.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -72,6 +75,27 @@ ParamSelector::Create(const Node* inElement, const std::string& inName, ParamMap
         config.mArrowColour = juce::Colour::fromString(juce::String(Text(a)));
     }
     return std::make_unique<ParamSelector>(inName, inManager, config);
+}
+
+bool ParamSelector::Register()
+{
+    return JuceTalveskLib::DeclarativeUI::RegisterWidget(
+        {ParameterSelectorKeys::kParamSelectorElement,
+         {},
+         0,
+         [](JuceTalveskLib::DeclarativeUI::WidgetRequest& ioRequest)
+             -> std::unique_ptr<JuceTalveskLib::DeclarativeUI::SmartComponent>
+         {
+             const auto* builder = dynamic_cast<const ZudadUIBuilder*>(&ioRequest.mBuilder);
+             ParamMappingMgr* manager = builder != nullptr ? builder->GetMappingManager() : nullptr;
+             if (manager == nullptr)
+                 THROW_EXCEPTION("[ParamSelector] No mapping manager to show for component "
+                                 << ioRequest.mTitle);
+             JuceTalveskLib::DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
+             return Create(&ioRequest.mNode, ioRequest.mTitle, *manager,
+                           shared.GetStyleNode(&ioRequest.mNode),
+                           ExpressionVariables(shared.mDoubleConstants), shared.mRootComponent);
+         }});
 }
 
 ParamSelector::ParamSelector(const std::string& inName, ParamMappingMgr& inManager,

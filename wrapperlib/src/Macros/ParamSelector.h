@@ -61,6 +61,10 @@ public:
            ParamMappingMgr& inManager, const rapidxml::xml_node<char>* inStyle,
            ExpressionVariables inConstants, juce::Component* inRootComponent);
 
+    // Enters "param-selector" in the builder's widget factory: the selector of the builder's
+    // mapping manager (a builder without one throws CException).
+    static bool Register();
+
     ParamSelector(const std::string& inName, ParamMappingMgr& inManager,
                   const ParamSelectorConfig& inConfig);
     ~ParamSelector() override;

@@ -5,18 +5,22 @@
 #include <stdexcept>
 
 #include "basictools/platform/Platform.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
-#include "wrapperlib/src/GUI/DebugToolWindow.h"
-#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/wrapper/FakeEditorContent.h"
 #include "testsupport/wrapper/FakeEditorContentHost.h"
+#include "wrapperlib/src/GUI/DebugToolWindow.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
 namespace T = ::Talvesk::Test;
+namespace UI = JuceTalveskLib::DeclarativeUI;
 using Steinberg::kResultFalse;
 using Steinberg::kResultTrue;
 
@@ -124,6 +128,39 @@ TEST_F(ZudadEditorContentTest, ShiftDTogglesTheDebugToolWindowInDebugModeOnly)
         'D', juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier, 'D')));
     ASSERT_TRUE(builder.IsDebugToolWindowOpen());
     EXPECT_TRUE(builder.GetDebugToolWindow()->GetController().GetFlag());
+}
+// The editor losing the keyboard focus takes the shown tooltips with it, of either manager.
+TEST_F(ZudadEditorContentTest, LosingTheFocusHidesTheShownTooltips)
+{
+    auto view = MakeView();
+    ZudadEditorContent& content = *mFactory.mLast;
+    UI::SShared& shared = mHost.mBuilder->GetShared();
+    UI::SmartComponent label("label");
+    UI::SmartComponent knob("knob");
+    UI::TextTooltipManager texts(&mHost.mRoot);
+    UI::ParamTooltipManager params(&mHost.mRoot);
+    texts.Watch(label);
+    params.Watch(knob, nullptr);
+    const struct
+    {
+        bool mText;
+        bool mParam;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mText) + std::to_string(c.mParam));
+        shared.mTextTooltipManager = c.mText ? &texts : nullptr;
+        shared.mParamTooltipManager = c.mParam ? &params : nullptr;
+        texts.OnDoubleClick(label, T::MouseSynth(label).Make({1.0f, 1.0f}, 0));
+        params.OnMouseDrag(knob, T::MouseSynth(knob).Make({1.0f, 1.0f}, 0));
+        ASSERT_EQ(texts.GetHoveredComponent(), &label);
+        ASSERT_EQ(params.GetHoveredComponent(), &knob);
+        content.EditorFocusLost();
+        EXPECT_EQ(texts.GetHoveredComponent(), c.mText ? nullptr : &label);
+        EXPECT_EQ(params.GetHoveredComponent(), c.mParam ? nullptr : &knob);
+    }
+    shared.mTextTooltipManager = nullptr;
+    shared.mParamTooltipManager = nullptr;
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -26,23 +26,38 @@ namespace UI = JuceTalveskLib::DeclarativeUI;
 using JuceTalveskLib::Button;
 using JuceTalveskLib::ISlider;
 
+// The widgets of entry inK: its container holding the two range knobs, and its envelope editor
+// holding the macro-view slider and one more child.
+void AddEntryWidgets(UI::SmartComponent& ioPanel, int inK,
+                     UI::IParameterControllerGenerator& inGenerator)
+{
+    const std::string n = std::to_string(inK);
+    auto* container = new Button("Macro Container " + n, true);
+    container->AddChild(new ISlider("Macro Min " + n + " Knob", {}, &inGenerator, {-1}));
+    container->AddChild(new ISlider("Macro Max " + n + " Knob", {}, &inGenerator, {-1}));
+    ioPanel.AddChild(container);
+    auto* envelope = new UI::SmartComponent("Macro Envelope " + n + " Editor");
+    envelope->AddChild(new ISlider("Macro Envelope " + n + " Macro View", {}, &inGenerator, {-1}));
+    envelope->AddChild(new UI::SmartComponent("Point " + n));
+    ioPanel.AddChild(envelope);
+}
+
 class MacroContentPanelTest : public ::testing::Test
 {
 public:
-    // inCount entries: parameter 100 + k named "Param k" in slot 0, minimum 200 + k.
+    // inCount entries: parameter 100 + k named "Param k" in slot 0, minimum 200 + k. The panel
+    // is its own "macroPanel".
     void Build(size_t inCount)
     {
         for (size_t k = 1; k <= inCount; ++k)
         {
             mSource.mEntries.push_back({static_cast<int32_t>(100 + k), 0, "Param " + std::to_string(k),
                                         static_cast<int32_t>(200 + k)});
-            mPanel.AddChild(new Button("Macro Container " + std::to_string(k), true));
-            auto* envelope = new UI::SmartComponent("Macro Envelope " + std::to_string(k) + " Editor");
-            envelope->AddChild(new UI::SmartComponent("Point " + std::to_string(k)));
-            mPanel.AddChild(envelope);
+            AddEntryWidgets(mPanel, static_cast<int>(k), mGenerator);
         }
         mPanel.AddChild(new Button("Panel Macro Add Destination", true));
         UI::SShared shared;
+        shared.mComponents["macroPanel"] = &mPanel;
         mPanel.InitAfterAllGUILoaded(shared);
         mPanel.Refresh();
     }
@@ -76,6 +91,7 @@ public:
 
     juce::ScopedJuceInitialiser_GUI mGui;
     ::Talvesk::Test::ScriptedMenu mMenu;
+    ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
     ::Talvesk::Test::FakeMacroContentSource mSource;
     MacroContentPanel mPanel{"Macro Content", mSource};
 };
@@ -185,9 +201,12 @@ TEST_F(MacroContentPanelTest, AddDestinationModeEndsWhenThePanelHides)
     boost::any_cast<UI::Signal<void(int)>*>(entry.mValue)->connect([&](int inPage) { opened.push_back(inPage); });
 
     AddButton().SetToggleState(true);
+    mSource.mCalls.clear();
     mPanel.onSmartComponentClicked(AddButton(), Event(AddButton()));
     EXPECT_TRUE(mSource.mAddMode);
     EXPECT_EQ(opened, (std::vector<int>{2}));
+    // The page becomes the edit view's, then the mode starts.
+    EXPECT_EQ(mSource.mCalls, (std::vector<std::string>{"edit page 2", "begin add"}));
     mPanel.ShowingChanged(false);
     EXPECT_FALSE(mSource.mAddMode);
     EXPECT_FALSE(AddButton().GetToggleState());
@@ -198,6 +217,36 @@ TEST_F(MacroContentPanelTest, AddDestinationModeEndsWhenThePanelHides)
     mPanel.onSmartComponentClicked(AddButton(), Event(AddButton()));
     EXPECT_FALSE(mSource.mAddMode);
     EXPECT_FALSE(AddButton().GetToggleState());
+}
+
+// A refresh on a part's mapping page while the edit view shows the main page ends the mapping
+// mode; on the main page, or with the part's own edit page, it stays.
+TEST_F(MacroContentPanelTest, ARefreshEndsTheMappingModeOfAPartPageSeenFromTheMainPage)
+{
+    Build(2);
+    const struct
+    {
+        int32_t mPage;
+        int32_t mEditPage;
+        bool mModeStays;
+    } cases[] = {{1, 0, false}, {2, 0, false}, {0, 0, true},
+                 {1, 1, true},  {2, 2, true},  {0, 1, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mPage) + " " + std::to_string(c.mEditPage));
+        mSource.mPage = c.mPage;
+        mSource.mEditPage = c.mEditPage;
+        mSource.mAddMode = true;
+        mPanel.Refresh();
+        EXPECT_EQ(mSource.mAddMode, c.mModeStays);
+    }
+    // Without a current macro the refresh stops before.
+    mSource.mHasMacro = false;
+    mSource.mPage = 1;
+    mSource.mEditPage = 0;
+    mSource.mAddMode = true;
+    mPanel.Refresh();
+    EXPECT_TRUE(mSource.mAddMode);
 }
 
 TEST_F(MacroContentPanelTest, AnEnvelopeEditIsOneGestureOnTheEntrysMinimum)
@@ -393,21 +442,6 @@ TEST_F(MacroKnobsTest, MacroKnobsAreEnabledWhenMappedOrLearning)
     EXPECT_TRUE(MacroWidget("Macro 2 Name").isEnabled());
 }
 
-TEST_F(MacroKnobsTest, WithoutKnobsOrMacroPanelTheEntriesStillShow)
-{
-    // A description with containers and editors only: nothing to bind, the labels still show.
-    mSource.mEntries = {KnobEntry(1, 101)};
-    mSource.mMacros = {{1001, 1101}};
-    mPanel.AddChild(new Button("Macro Container 1", true));
-    mPanel.AddChild(new UI::SmartComponent("Macro Envelope 1 Editor"));
-    mPanel.AddChild(new Button("Panel Macro Add Destination", true));
-    mPanel.InitAfterAllGUILoaded(mShared);
-    ASSERT_TRUE(mPanel.IsInitialised());
-    mPanel.Refresh();
-    mPanel.UpdateMacroKnobs(0);
-    EXPECT_EQ(dynamic_cast<Button&>(*mPanel.GetChild("Macro Container 1", false)).GetText(), "Param 1");
-}
-
 TEST_F(MacroKnobsTest, AWidgetThatGoesLeavesNoPointerBehind)
 {
     Build();
@@ -514,13 +548,11 @@ TEST(MappingManagerMacroSourceTest, AReloadOfTheCurrentPageRebindsThePanelsKnobs
     for (int k = 1; k <= ::Talvesk::Test::kRigDestinations; ++k)
     {
         const std::string n = std::to_string(k);
-        auto* container = new Button("Macro Container " + n, true);
-        container->AddChild(new ISlider("Macro Min " + n + " Knob", {}, &generator, {-1}));
-        panel.AddChild(container);
-        panel.AddChild(new UI::SmartComponent("Macro Envelope " + n + " Editor"));
+        AddEntryWidgets(panel, k, generator);
     }
     panel.AddChild(new Button("Panel Macro Add Destination", true));
     UI::SShared shared;
+    shared.mComponents["macroPanel"] = &panel;
     panel.InitAfterAllGUILoaded(shared);
     panel.Refresh();
     auto& knob = dynamic_cast<ISlider&>(*panel.GetChild("Macro Min 2 Knob", true));
@@ -534,35 +566,64 @@ TEST(MappingManagerMacroSourceTest, AReloadOfTheCurrentPageRebindsThePanelsKnobs
 TEST(MacroContentPanelBuildTest, MissingWidgetsFailTheBuild)
 {
     juce::ScopedJuceInitialiser_GUI gui;
+    ::Talvesk::Test::FakeTableControllerGenerator generator;
     ::Talvesk::Test::FakeMacroContentSource source;
     source.mEntries = {{101, 0, "A", 201}};
+    // The one widget left out; the add-destination button lives in "macroPanel".
     const struct
     {
-        bool mContainer;
-        bool mEnvelope;
+        std::string mMissing;
         std::string mError;
-    } cases[] = {{false, true, "Error in MacroContentPanel mButton"},
-                 {true, false, "Error in MacroContentPanel mMacroEnv"},
-                 {true, true, "Error in MacroContentPanel mAddDestination"}};
+    } cases[] = {{"Macro Container 1", "Error in MacroContentPanel mButton"},
+                 {"Macro Min 1 Knob", "Error in MacroContentPanel mMinSlider"},
+                 {"Macro Max 1 Knob", "Error in MacroContentPanel mMaxSlider"},
+                 {"Macro Envelope 1 Macro View", "Error in MacroContentPanel mMacroViewSlider"},
+                 {"Macro Envelope 1 Editor", "Error in MacroContentPanel mMacroEnv"},
+                 {"macroPanel", "Error in MacroContentPanel parent"},
+                 {"Panel Macro Add Destination", "Error in MacroContentPanel mAddDestination"},
+                 {"", ""}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.mMissing);
         MacroContentPanel panel("Macro Content", source);
+        UI::SmartComponent macroPanel("macroPanel");
         EXPECT_EQ(source.mPanel, &panel);
-        if (c.mContainer)
-            panel.AddChild(new Button("Macro Container 1", true));
-        if (c.mEnvelope)
-            panel.AddChild(new UI::SmartComponent("Macro Envelope 1 Editor"));
+        const auto add = [&](UI::SmartComponent& ioParent, UI::SmartComponent* inChild)
+        {
+            if (inChild->getName().toStdString() == c.mMissing)
+                delete inChild;
+            else
+                ioParent.AddChild(inChild);
+            return inChild;
+        };
+        if (c.mMissing != "Macro Container 1")
+        {
+            auto* container = add(panel, new Button("Macro Container 1", true));
+            add(*container, new ISlider("Macro Min 1 Knob", {}, &generator, {-1}));
+            add(*container, new ISlider("Macro Max 1 Knob", {}, &generator, {-1}));
+        }
+        if (c.mMissing != "Macro Envelope 1 Editor")
+        {
+            auto* envelope = add(panel, new UI::SmartComponent("Macro Envelope 1 Editor"));
+            add(*envelope, new ISlider("Macro Envelope 1 Macro View", {}, &generator, {-1}));
+        }
+        else
+            add(panel, new ISlider("Macro Envelope 1 Macro View", {}, &generator, {-1}));
+        add(macroPanel, new Button("Panel Macro Add Destination", true));
         UI::SShared shared;
+        if (c.mMissing != "macroPanel")
+            shared.mComponents["macroPanel"] = &macroPanel;
         try
         {
             panel.InitAfterAllGUILoaded(shared);
-            ADD_FAILURE() << c.mError;
+            EXPECT_EQ(c.mError, "");
         }
         catch (const CException& inError)
         {
+            EXPECT_NE(c.mError, "");
             EXPECT_NE(std::string(inError.what()).find(c.mError), std::string::npos) << inError.what();
         }
-        EXPECT_FALSE(panel.IsInitialised());
+        EXPECT_EQ(panel.IsInitialised(), c.mError.empty());
     }
     EXPECT_EQ(source.mPanel, nullptr);
 }

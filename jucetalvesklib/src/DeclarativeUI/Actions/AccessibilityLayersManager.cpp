@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "constants/DialogVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/IAccessibleItemList.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -175,6 +176,21 @@ void AccessibilityLayersManager::ReadLayerChild(ReadingState& ioState, const Nod
                                 << text << " is already used ");
         }
         component->SetAccessibilityTexts(accessibleName, description, help, false);
+        if (auto* list = dynamic_cast<DeclarativeUI::IAccessibleItemList*>(component))
+        {
+            if (XMLUtils::FindAttribute(
+                    DialogVocabulary::kSimplefilledArrowKeysNavigationAttributeName, &inChild,
+                    nullptr) != nullptr)
+                list->SetArrowKeyNavigation(DeclarativeUI::GetOptionalBoolAttribute(
+                    DialogVocabulary::kSimplefilledArrowKeysNavigationAttributeName, inChild,
+                    ioState.mShared, true));
+            if (XMLUtils::FindAttribute(
+                    DialogVocabulary::kSimplefilledAccessibilityTitleEndAttributeName, &inChild,
+                    nullptr) != nullptr)
+                list->SetAccessibilityTitleEnd(DeclarativeUI::GetOptionalAttribute(
+                    DialogVocabulary::kSimplefilledAccessibilityTitleEndAttributeName, inChild,
+                    constants));
+        }
     }
     else if (name == "accessibilitylayer")
     {

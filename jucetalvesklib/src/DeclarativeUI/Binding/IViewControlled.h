@@ -162,6 +162,10 @@ public:
     void SetTooltipWithDescription(bool inOn) { mTooltipWithDescription = inOn; }
     uint32_t GetTooltipColour() const { return mTooltipColour; }
     void SetTooltipColour(uint32_t inColour) { mTooltipColour = inColour; }
+    // Leaving the component hides its parameter tooltip; a gesture over several controls clears
+    // it meanwhile.
+    bool IsTooltipHidingOnExit() const { return mTooltipHidesOnExit; }
+    void SetTooltipHidingOnExit(bool inOn) { mTooltipHidesOnExit = inOn; }
 
 protected:
     // Emit the signals when they exist (widgets do so from UpdateViewFromModel).
@@ -187,6 +191,7 @@ private:
     bool mTooltipActive = true;
     bool mTooltipPopup = false;
     bool mTooltipWithDescription = true;
+    bool mTooltipHidesOnExit = true;
     bool mHasController = false;
     uint32_t mTooltipColour = 0x00FFFFFFu;
     IParameterControllerGenerator* mGenerator = nullptr;

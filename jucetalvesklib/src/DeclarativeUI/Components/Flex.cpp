@@ -499,6 +499,7 @@ void Flex::UpdateLayout()
         }
     }
     UpdateDrawableBounds();
+    ApplyRotation();
     EmitSize(*this, ComponentSignalSlotNames::kHeightChangedSignalName, getHeight());
     EmitSize(*this, ComponentSignalSlotNames::kWidthChangedSignalName, getWidth());
     mInLayout = false;

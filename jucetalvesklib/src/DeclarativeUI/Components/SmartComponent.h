@@ -367,6 +367,9 @@ protected:
     void SetPressedOrHovered(bool inOn);
     // Set by containers that lay their children out by the flex-item settings.
     void SetFlexContainer(bool inOn) { mFlexContainer = inOn; }
+    // The "rotate" angle about the current centre; a layout that moves the component applies it
+    // again.
+    void ApplyRotation();
 
 public:
     bool IsFlexContainer() const { return mFlexContainer; }
@@ -379,7 +382,6 @@ private:
     bool CreateAttributeSlot(const std::string& inName);
     void SetAttributeFromSlot(const std::string& inSlot, const std::string& inAttribute,
                               const AttributeValue& inValue);
-    void ApplyRotation();
     void FitHeightToText(const std::string& inText, int32_t inExtra);
     void FitWidthToText(const std::string& inText);
     ChildRecord* FindRecord(const std::string& inName);

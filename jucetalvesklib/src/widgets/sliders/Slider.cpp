@@ -509,7 +509,8 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
 
     const bool vertical = mStyle == kVerticalFader || mStyle == kVerticalBar ||
                           mStyle == kVerticalFaderAndBar || mStyle == kDraggableIcon;
-    if ((vertical || IsHorizontal()) && mCursorSize > 0 && getWidth() > 0 && getHeight() > 0)
+    if ((vertical || IsHorizontal()) && (mCursorSize > 0 || !mClickJump) && getWidth() > 0 &&
+        getHeight() > 0)
     {
         // Before the children are loaded there is no reference height: the cursor keeps its size.
         const float scale = mReferenceHeight > 0 ? static_cast<float>(getHeight()) /
@@ -520,7 +521,7 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
         const float t = IsHorizontal() ? inEvent.position.x / static_cast<float>(getWidth())
                                        : Clamp01(1.0f - inEvent.position.y /
                                                             static_cast<float>(getHeight()));
-        if (std::abs(t - mPosition) > cursorLength * 0.5f / length)
+        if (!mClickJump || std::abs(t - mPosition) > cursorLength * 0.5f / length)
             SetNormalizedPosition(t);
     }
     mPosition = SnapToSteps(CurrentValue());

@@ -146,6 +146,9 @@ public:
     // Read and written by containers (the step sequencer, the drag selector).
     bool mDragDisabled = false;
     bool mUnboundedDrag = true;
+    // Set: a press jumps only farther than half the cursor from the value (never at cursor size
+    // 0); clear: every press of a fader jumps.
+    bool mClickJump = true;
 
 protected:
     // The number of discrete values of the default parameter; throws for a discrete-value

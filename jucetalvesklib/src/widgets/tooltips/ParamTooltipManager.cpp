@@ -90,6 +90,11 @@ void ParamTooltipManager::OnMouseExit(SmartComponent& inComponent, const juce::M
     Widgets::GuardUi("ParamTooltipManager exit",
                      [&]
                      {
+                         IViewControlled* view = dynamic_cast<IViewControlled*>(&inComponent);
+                         if (view == nullptr)
+                             view = FindEntry(&inComponent);
+                         if (view != nullptr && !view->IsTooltipHidingOnExit())
+                             return;
                          Widgets::MessageManagerControlled* controlled =
                              AsControlled(TooltipMessageManager(GetOwner()));
                          if (controlled == nullptr)
@@ -99,9 +104,6 @@ void ParamTooltipManager::OnMouseExit(SmartComponent& inComponent, const juce::M
                          }
                          if (GetHoveredComponent() != &inComponent)
                              return;
-                         IViewControlled* view = dynamic_cast<IViewControlled*>(&inComponent);
-                         if (view == nullptr)
-                             view = FindEntry(&inComponent);
                          if (view == nullptr || !view->IsTooltipActive())
                              return;
                          HideTooltip(kRefreshMs);

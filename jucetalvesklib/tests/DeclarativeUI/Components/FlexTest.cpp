@@ -104,6 +104,38 @@ TEST_F(FlexTest, AdaptiveRowTakesItsContentLength)
     EXPECT_EQ(flex.getWidth(), 1);
 }
 
+// A rotated flex turns about its centre after every layout, the centre of its new bounds.
+TEST_F(FlexTest, RotationFollowsEachLayout)
+{
+    struct Case
+    {
+        float mDegrees;
+        juce::Rectangle<int> mBounds;
+        // Where the right edge's midpoint ends up, in the parent's coordinates.
+        juce::Point<float> mRightMid;
+    };
+    const Case cases[] = {
+        {90.0f, {0, 0, 100, 40}, {50.0f, 70.0f}},
+        {90.0f, {20, 10, 60, 40}, {50.0f, 60.0f}},
+        {180.0f, {0, 0, 100, 40}, {0.0f, 20.0f}},
+        {0.0f, {0, 0, 100, 40}, {100.0f, 20.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mDegrees);
+        Flex& flex = MakeFlex(R"(<flex-horizontal/>)");
+        AddChildren(flex, {50});
+        flex.SetRotation(c.mDegrees);
+        flex.InitAfterAllGUILoaded(mShared);
+        flex.setBounds(c.mBounds);
+        juce::Point<float> rightMid(static_cast<float>(c.mBounds.getRight()),
+                                    static_cast<float>(c.mBounds.getCentreY()));
+        flex.getTransform().transformPoint(rightMid.x, rightMid.y);
+        EXPECT_NEAR(rightMid.x, c.mRightMid.x, 1e-3f);
+        EXPECT_NEAR(rightMid.y, c.mRightMid.y, 1e-3f);
+    }
+}
+
 TEST_F(FlexTest, ItemSizesBySizingKind)
 {
     Flex& flex = MakeFlex(R"(<flex-horizontal/>)");

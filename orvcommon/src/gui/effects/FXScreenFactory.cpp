@@ -100,13 +100,20 @@ UI::ParamRoleDescription ReadScreenParams(const Node& inNode, const std::string&
                                           UI::SShared& ioShared,
                                           const std::vector<std::string>& inRoles)
 {
-    UI::ParametersAttributes params = UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
+    return ScreenParamsOf(UI::GetParametersAttributes(&inNode, inName, ioShared, "param"), ioShared,
+                          inRoles);
+}
+
+UI::ParamRoleDescription ScreenParamsOf(const UI::ParametersAttributes& inParams,
+                                        UI::SShared& ioShared,
+                                        const std::vector<std::string>& inRoles)
+{
     UI::ParamRoleDescription description;
     description.mRoleNames = inRoles;
-    description.mIds = params.mIds;
-    description.mTitles = params.mTitles;
-    if (description.mIds.empty() && params.mId != -1)
-        description.mIds.push_back(params.mId);
+    description.mIds = inParams.mIds;
+    description.mTitles = inParams.mTitles;
+    if (description.mIds.empty() && inParams.mId != -1)
+        description.mIds.push_back(inParams.mId);
     const bool untitled =
         std::all_of(description.mTitles.begin(), description.mTitles.end(),
                     [](const std::string& inTitle) { return inTitle.empty(); });
@@ -116,8 +123,8 @@ UI::ParamRoleDescription ReadScreenParams(const Node& inNode, const std::string&
                                    inRoles.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                          inRoles.size(), description.mIds.size())));
     }
-    description.mGenerator = params.mGenerator != nullptr ? params.mGenerator
-                                                          : ioShared.mControllerGenerator;
+    description.mGenerator =
+        inParams.mGenerator != nullptr ? inParams.mGenerator : ioShared.mControllerGenerator;
     return description;
 }
 

@@ -14,6 +14,7 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 class SmartComponent;
 class SShared;
 class UIBuilder;
+struct ParametersAttributes;
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
 
 namespace Talvesk::JuceTalveskLib::OrvCommon
@@ -38,4 +39,8 @@ std::unique_ptr<UI::SmartComponent> CreateFXScreen(const rapidxml::xml_node<char
 UI::ParamRoleDescription ReadScreenParams(const rapidxml::xml_node<char>& inNode,
                                           const std::string& inName, UI::SShared& ioShared,
                                           const std::vector<std::string>& inRoles);
+// The same over entries already read (a screen that also registers their tooltip).
+UI::ParamRoleDescription ScreenParamsOf(const UI::ParametersAttributes& inParams,
+                                        UI::SShared& ioShared,
+                                        const std::vector<std::string>& inRoles);
 } // namespace Talvesk::JuceTalveskLib::OrvCommon

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 #include "orvcommon/src/gui/effects/FXScreenFactory.h"
 
 namespace Talvesk::JuceTalveskLib::OrvCommon
@@ -41,9 +45,11 @@ std::unique_ptr<UI::SmartComponent> MultiBandCompScreen::Create(const Node& inNo
                                                                 const std::string& inName,
                                                                 UI::SShared& ioShared)
 {
+    const UI::ParametersAttributes params =
+        UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
     auto screen =
-        std::make_unique<MultiBandCompScreen>(inName, ReadScreenParams(inNode, inName, ioShared,
-                                                                       Roles()));
+        std::make_unique<MultiBandCompScreen>(inName, ScreenParamsOf(params, ioShared, Roles()));
+    RegisterParamTooltip(*screen, *screen, ioShared.mParamTooltipManager, params);
     if (const auto* colour =
             XMLUtils::FindAttribute("alpha-color", &inNode, ioShared.GetStyleNode(&inNode)))
         screen->mAlphaColour = AColour::GetColourFromAttribute(colour, ioShared).getARGB();
@@ -64,12 +70,24 @@ MultiBandCompScreen::MultiBandCompScreen(const std::string& inName,
         mThresholdMapping = threshold->GetValueMapping();
     mDisplayMapping = RangedLike(mThresholdMapping, mThresholdMapping.GetMin() - 5.0f,
                                  mThresholdMapping.GetMax() + 5.0f);
-    RegisterSlot<void(const std::string&)>("SetAlphaColor", [this](const std::string& inText) {
-        // Text that is no hexadecimal number keeps the colour (the parser says transparent
-        // white, which is "unset").
-        mAlphaColour = ParseHexColour(inText).getARGB();
-        repaint();
-    });
+    RegisterSlot<void(const std::string&)>(
+        "SetAlphaColor",
+        [this](const std::string& inText)
+        {
+            // Text that is no hexadecimal number keeps the colour.
+            try
+            {
+                mAlphaColour = static_cast<uint32_t>(std::stoul(inText, nullptr, 16));
+            }
+            catch (const std::logic_error& inError)
+            {
+                TLOG("gui", eLogError,
+                     getName().toStdString() << ": SetAlphaColor '" << inText
+                                             << "' kept the colour: " << inError.what());
+                return;
+            }
+            repaint();
+        });
 }
 
 UI::IParameterController* MultiBandCompScreen::RoleControllerAt(int32_t inRole) const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "orvcommon/src/gui/effects/MultiBandCompScreen.h"
 #include "orvcommon/tests/gui/effects/ScreenTestRig.h"
 
@@ -149,6 +150,57 @@ TEST_F(MultiBandFixture, TooltipShowsTheHoveredParameter)
     EXPECT_TRUE(mScreen->IsTooltipActive());
     // Automatic precision: one decimal below 100.
     EXPECT_EQ(mScreen->GetParamValueText(1), "-60.0");
+}
+
+// Under a parameter tooltip manager the screen is watched, so hovered handles show their
+// parameter; without "param-tooltip" it is left alone.
+TEST(MultiBandScreenTooltipTest, TheFactoryRegistersTheParameterTooltip)
+{
+    const struct
+    {
+        const char* mAttributes;
+        bool mWatched;
+    } cases[] = {{"", true}, {"param-tooltip='0'", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        ScreenTestRig rig;
+        juce::Component owner;
+        UI::ParamTooltipManager manager(&owner);
+        rig.Shared().mParamTooltipManager = &manager;
+        auto screen = rig.CreateAs<MultiBandCompScreen>(
+            ScreenXml("multibandcompscreen", MultiBandCompScreen::Roles(), c.mAttributes));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(manager.IsWatched(screen.get()), c.mWatched);
+    }
+}
+
+TEST_F(MultiBandFixture, SetAlphaColorTakesHexAndKeepsTheColourOtherwise)
+{
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(mScreen->GetSlot("SetAlphaColor", entry));
+    auto slot = boost::any_cast<UI::SlotFunction<void(const std::string&)>>(entry.mValue);
+    const struct
+    {
+        const char* mText;
+        juce::uint32 mColour;
+    } cases[] = {
+        {"80FF0000", 0x80FF0000u},
+        {"  0x11223344", 0x11223344u},
+        // Only the low 32 bits are kept.
+        {"1FF00FF00", 0xFF00FF00u},
+        // No number, or one beyond an unsigned long: the colour stays.
+        {"zz", 0xFF00FF00u},
+        {"", 0xFF00FF00u},
+        {"100000000000000000", 0xFF00FF00u},
+        {"00FFFFFF", 0x00FFFFFFu},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        slot(c.mText);
+        EXPECT_EQ(mScreen->GetAlphaColourValue(), c.mColour);
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::OrvCommon

@@ -45,9 +45,17 @@ TOOLBAR_BROWSER_PARTS = tuple(TOOLBAR_BROWSER + " " + p for p in ("Columns", "Li
 BROWSER_COLUMN_W, BROWSER_COLUMN_H = 200, 336
 BROWSER_ROW_H = 24
 BROWSER_MARGIN = 8
-MACRO_PANEL = TITLE + " Macro Panel"
+# The macro content panel finds the pop-up by this name among the editor's components, and the
+# add-destination button inside it.
+MACRO_PANEL = "macroPanel"
 MACRO_CONTENT = TITLE + " Macro Content"
 ADD_DESTINATION = "Panel Macro Add Destination"
+# Each destination's container: its name, the range knobs bound to the destination's minimum and
+# maximum, the slider showing the value the macro gives it, and its envelope editor.
+MACRO_MIN = "Macro Min %d Knob"
+MACRO_MAX = "Macro Max %d Knob"
+MACRO_VIEW = "Macro Envelope %d Macro View"
+MACRO_ENVELOPE = "Macro Envelope %d Editor"
 
 # MIDI learn: a switch of the internal parameter that turns learn on; while it is on, every
 # assignable control shows whether a MIDI controller drives it.
@@ -89,9 +97,9 @@ LOGO_W, LOGO_H = 180, 40
 
 # Titles the landed widgets look up by fixed names; they cannot carry the section prefix.
 WIDGET_NAMED = (
-    {LOADER_PART, PREVIOUS_PART, NEXT_PART, ADD_DESTINATION}
-    | {"Macro Container %d" % k for k in range(1, MACRO_ENTRIES + 1)}
-    | {"Macro Envelope %d Editor" % k for k in range(1, MACRO_ENTRIES + 1)}
+    {LOADER_PART, PREVIOUS_PART, NEXT_PART, ADD_DESTINATION, MACRO_PANEL}
+    | {name % k for name in ("Macro Container %d", MACRO_MIN, MACRO_MAX, MACRO_VIEW, MACRO_ENVELOPE)
+       for k in range(1, MACRO_ENTRIES + 1)}
     | {MIDI_MENU_PART, MIDI_NAME_PART, MIDI_SAVE_POPUP, MIDI_SAVE_TITLE, MIDI_SAVE_EDITOR,
        MIDI_SAVE_HINT}
     | set(MIDI_SAVE_BUTTONS)
@@ -328,12 +336,29 @@ def macro_panel(section):
     content.append(el("label", TITLE + " Macro Panel Heading", predefined_style="heading",
                       text="Macro destinations", x=16, y=10, w=300, h=20))
     column_w = (w - 48) // 2
+    knob, gap = 24, 4
+    envelope_x = column_w - 70
+    max_x = envelope_x - gap - knob
+    min_x = max_x - gap - knob
     for k in range(1, MACRO_ENTRIES + 1):
         column, row = divmod(k - 1, MACRO_ENTRIES // 2)
+        # The name left of the knobs, clear of the border.
         container = el("button", "Macro Container %d" % k, predefined_style="popup-button",
+                       text_justify="l", text_x=8, text_y=0, text_w=min_x - 12, text_h=32,
                        x=16 + column * (column_w + 16), y=40 + row * 40, w=column_w, h=32)
-        container.append(el("smartcomponent", "Macro Envelope %d Editor" % k, predefined_style="screen",
-                            x=column_w - 70, y=4, w=64, h=24))
+        # The panel binds each to the current macro's entry k when it shows.
+        container.append(el("slider", MACRO_MIN % k, predefined_style="knob-s",
+                            param="Macro1_MinValue%d" % k, tooltip="Minimum", x=min_x, y=4,
+                            w=knob, h=knob))
+        container.append(el("slider", MACRO_MAX % k, predefined_style="knob-s",
+                            param="Macro1_MaxValue%d" % k, tooltip="Maximum", x=max_x, y=4,
+                            w=knob, h=knob))
+        container.append(el("slider", MACRO_VIEW % k, view="softbar", horizontal="1",
+                            param="Macro1_TotalValue%d" % k, intercept_mouse="0",
+                            bg_color="${SCREEN_BG}", fg_color="${ACCENT}", x=6, y=25,
+                            w=min_x - 12, h=3))
+        container.append(el("smartcomponent", MACRO_ENVELOPE % k, predefined_style="screen",
+                            x=envelope_x, y=4, w=64, h=24))
         content.append(container)
     content.append(el("button", ADD_DESTINATION, predefined_style="popup-button", text="Add destination",
                       x=16, y=h - 44, w=160, h=30))
