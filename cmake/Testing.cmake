@@ -33,12 +33,15 @@ function(kv_discover_suites target tag)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()
 set(KV_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
+set(KV_NO_DISPLAY_EXEC ${CMAKE_CURRENT_LIST_DIR}/xvfb/no-display-exec.sh)
 include(TestCost)
 
 # kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [SERIAL] [LAUNCHER <command...>])
 # One test executable per library; each suite is one CTest test (kv_discover_suites). The cases of
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
-# XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake).
+# XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake). Without it
+# they run with DISPLAY unset where no X server of the machine can be reached
+# (xvfb/no-display-exec.sh): a server on :0 starting or stopping meanwhile changes nothing.
 # LAUNCHER: a command in front of every case, e.g. env with variables of the program's own. (ENV
 # cannot add one yet: the discovery splits the ENVIRONMENT value at each ";", so a second
 # variable shifts the cases' other properties.)
@@ -65,6 +68,8 @@ function(kv_add_gtest name)
     if(ARG_XVFB)
         kv_xvfb_fixture(${name} _fixture)
         set(_fixture_properties FIXTURES_REQUIRED ${_fixture})
+    else()
+        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${KV_NO_DISPLAY_EXEC})
     endif()
     # SERIAL: cases that play a whole editor through the server's pointer, and whose timing a
     # loaded machine upsets, run with no other test beside them.

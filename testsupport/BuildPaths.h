@@ -25,6 +25,8 @@ extern const char* const kFakeSndfilePartial; // a libsndfile without "sf_readf_
 extern const char* const kFakeTuningDir;
 extern const char* const kFakeTuningPartialDir;
 extern const char* const kHarnessTool;
+extern const char* const kHeadlessHost; // tools/vst3host's host that renders without an editor
+extern const char* const kHeadlessRig;  // and the rig that runs it beside an X server on :0
 extern const char* const kInstallScript;
 extern const char* const kKelvaneBundle;    // the built kelvane_vst3.vst3 folder
 extern const char* const kKelvanePresets;   // the compiled factory presets

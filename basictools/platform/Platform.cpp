@@ -289,6 +289,13 @@ int64_t WallClock100ns()
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<int64_t>(now.tv_sec) * 10000000ll + static_cast<int64_t>(now.tv_nsec) / 100;
 }
+
+std::string GetDisplayName()
+{
+    const char* value = std::getenv("DISPLAY");
+    return value != nullptr ? std::string(value) : std::string();
+}
+
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* inName,
                                                      const std::optional<std::string>& inValue)
     : mName(inName)

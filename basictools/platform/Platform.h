@@ -52,6 +52,10 @@ void SetCurrentThreadTimerSlack(uint64_t inNanoseconds);
 // Nothing stays allocated; does nothing under the sanitizers or another C library.
 void ReserveThreadHeap();
 
+// The X display the process was given ($DISPLAY); empty when it was given none. Nothing guesses
+// one: the toolkit would open ":0.0", whoever's server that is.
+std::string GetDisplayName();
+
 // Monotonic clock in nanoseconds (for durations).
 uint64_t MonotonicNanoseconds();
 // Wall clock in 100-nanosecond units since 1970-01-01 UTC.

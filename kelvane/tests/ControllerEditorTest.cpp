@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,42 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
     EXPECT_NE(root->GetHostView(), nullptr);
     again->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+// A process given no display gets no editor: none is guessed (the toolkit would open ":0.0",
+// whoever's server that is). The host is told with one line and goes on; an editor asked for once
+// a display is given opens.
+TEST(ControllerEditorTest, WithoutADisplayTheEditorIsRefusedWithOneLineAndTheHostGoesOn)
+{
+    const struct
+    {
+        const char* mName;
+        std::optional<std::string> mDisplay;
+    } cases[] = {{"unset", std::nullopt}, {"empty", std::string()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ControllerTestRig rig;
+        auto controller = rig.MakeInitializedController();
+        {
+            const Platform::ScopedEnvironmentVariable display("DISPLAY", c.mDisplay);
+            EXPECT_EQ(controller->createView(Steinberg::Vst::ViewType::kEditor), nullptr);
+        }
+        const char* refusal = "no display: DISPLAY is not set, the editor does not open";
+        EXPECT_EQ(rig.Log().Matching("no display").size(), 1u);
+        EXPECT_EQ(rig.Log().Matching(refusal).size(), 1u);
+        EXPECT_TRUE(rig.Log().Matching("gui not loaded").empty());
+        EXPECT_EQ(controller->GetRootViewComp(), nullptr) << "nothing of the editor was built";
+        RecordingStream state;
+        state.addRef(); // on the stack: never deleted by a release
+        EXPECT_EQ(controller->getState(&state), kResultOk);
+
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(rig.Log().Matching("no display").size(), 1u);
+        view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
 }
 
 TEST(ControllerEditorTest, BrokenDescriptionStillOpensAViewThatShowsTheError)

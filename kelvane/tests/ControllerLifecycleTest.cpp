@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include "constants/LookAndFeelVocabulary.h"
@@ -365,8 +366,15 @@ TEST_F(ControllerLifecycleTest, TwoControllersShareTheGuiToolkit)
     ASSERT_EQ(first->initialize(mRig.HostContext()), kResultOk);
     EXPECT_EQ(BaseController::GetGuiRegistryCount(), 1u);
     ASSERT_TRUE(JuceTalveskLib::ALookAndFeel::Exists());
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(),
-              static_cast<juce::LookAndFeel*>(JuceTalveskLib::ALookAndFeel::GetInstance()));
+    // The toolkit's default from the first editor on: the desktop that takes it opens the
+    // display.
+    const auto* lookAndFeel =
+        static_cast<juce::LookAndFeel*>(JuceTalveskLib::ALookAndFeel::GetInstance());
+    EXPECT_NE(&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
+    Steinberg::IPlugView* view = first->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
+    view->release();
     ASSERT_EQ(second->initialize(mRig.HostContext()), kResultOk);
     EXPECT_FALSE(mRig.Log().Matching("JUCE already initialized, 1 running.").empty());
     EXPECT_EQ(first->terminate(), kResultOk);

@@ -8,6 +8,7 @@
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/src/WindowlessDisplay.h"
 #include "testsupport/wrapper/StreamDoubles.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
@@ -91,6 +92,8 @@ private:
     Test::TempDir mData;
     Test::TempDir mFiles;
     Platform::ScopedEnvironmentVariable mEnvironment;
+    // The editor cases look at the editor's components, on the toolkit without a window system.
+    Test::ScopedWindowlessDisplay mDisplay;
     Test::LogCapture mLog;
     WrapperLib::Test::TestHostContext mHost{true};
 };

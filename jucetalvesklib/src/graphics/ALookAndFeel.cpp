@@ -17,6 +17,7 @@ ALookAndFeel& ALookAndFeel::InstallAsDefault()
 {
     ALookAndFeel* instance = GetInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(instance);
+    instance->mIsDefault = true;
     return *instance;
 }
 
@@ -25,7 +26,7 @@ void ALookAndFeel::Delete()
     if (!Exists())
         return;
     // JUCE keeps only a weak reference, but components still pointing at it must let go first.
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == GetInstance())
+    if (GetInstance()->mIsDefault && &juce::LookAndFeel::getDefaultLookAndFeel() == GetInstance())
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     Kill();
 }

@@ -5,6 +5,7 @@
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/src/WindowlessDisplay.h"
 #include "tools/vst2host/Vst2Plugin.h"
 #include "tools/vst3host/HostModule.h"
 #include "tools/vst3host/HostSession.h"
@@ -107,6 +108,7 @@ TEST(NksBundleTest, AnNksHostGetsKeyColoursAndTheMetadata)
 {
     ::Talvesk::Test::TempDir data("kv-nks-data");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
+    const ::Talvesk::Test::ScopedWindowlessDisplay display;
     const auto ids = ::Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     ASSERT_NE(ids.find("KelvaneVCF_Freq"), ids.end());
     ASSERT_NO_FATAL_FAILURE(
@@ -216,6 +218,7 @@ TEST(NksBundleTest, AVst2HostThatTakesTheCallbacksGetsKeyColoursThroughItsCallba
 {
     ::Talvesk::Test::TempDir data("kv-nks-vst2-colours");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
+    const ::Talvesk::Test::ScopedWindowlessDisplay display;
     constexpr int32_t kVendorSpecific = 35;
     constexpr int32_t kColourIndex = 0x4B490000 + 20;
     struct Run

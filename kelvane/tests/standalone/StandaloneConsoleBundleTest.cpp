@@ -7,6 +7,7 @@
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/src/WindowlessDisplay.h"
 #include "tools/vst3host/HostModule.h"
 #include "tools/vst3host/HostSession.h"
 #include "wrapperlib/src/Remote/RemoteConsoleHost.h"
@@ -367,6 +368,7 @@ TEST(StandaloneConsoleBundleTest, TheInstanceRecorderHoldsStartupTimings)
     ::Talvesk::Test::TempDir runtime("kv-standalone-run");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
     Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
+    const ::Talvesk::Test::ScopedWindowlessDisplay display;
 
     HostedStandalone hosted;
     ASSERT_NO_FATAL_FAILURE(hosted.Open());

@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "testsupport/BuildPaths.h"
+#include "testsupport/src/CommandOutput.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -114,15 +115,6 @@ std::string DumpEditor(KelvaneController& ioController)
     return out.str();
 }
 
-std::vector<std::string> Lines(const std::string& inText)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(inText);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(EditorTreeDumpTest, TheBundlesEditorTreeIsTheKeptOne)
 {
     const std::filesystem::path kept =
@@ -158,8 +150,8 @@ TEST(EditorTreeDumpTest, TheBundlesEditorTreeIsTheKeptOne)
     ASSERT_TRUE(file.good()) << kept;
     std::stringstream text;
     text << file.rdbuf();
-    const std::vector<std::string> expected = Lines(text.str());
-    const std::vector<std::string> actual = Lines(dump);
+    const std::vector<std::string> expected = ::Talvesk::Test::Lines(text.str());
+    const std::vector<std::string> actual = ::Talvesk::Test::Lines(dump);
     // Thousands of components: a large tree must come out whole, not cut short.
     ASSERT_GT(expected.size(), 3000u);
     for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)

@@ -5,6 +5,7 @@
 
 #include "basictools/platform/Platform.h"
 #include "testsupport/BuildPaths.h"
+#include "testsupport/src/CommandOutput.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -56,18 +57,6 @@ Wav ReadWav(const fs::path& inPath)
         wav.mRight.push_back(frames[static_cast<size_t>(i * info.channels + info.channels - 1)]);
     }
     return wav;
-}
-
-// Runs a command, returning its exit code and what it printed.
-int RunCommand(const std::string& inCommand, std::string& outOutput, const fs::path& inFolder)
-{
-    const fs::path log = inFolder / "command.log";
-    const int status = std::system((inCommand + " >" + log.string() + " 2>&1").c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    outOutput = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::unique_ptr<CHostModule> LoadModule(const std::string& inPath, std::string& outCid)
@@ -222,7 +211,7 @@ TEST(Vst3HostTool, ListsParametersAndRendersToAWav)
 {
     KvTest::TempDir dir("kv-vst3host-tool");
     std::string output;
-    ASSERT_EQ(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
+    ASSERT_EQ(KvTest::RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
                              BuildPaths::kTestSynthBundle + " --list-params",
                          output, dir.Path()),
               0)
@@ -231,7 +220,7 @@ TEST(Vst3HostTool, ListsParametersAndRendersToAWav)
     EXPECT_NE(output.find("Tune [st]\n"), std::string::npos) << output;
 
     const fs::path wav = dir.Path() / "synth.wav";
-    ASSERT_EQ(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
+    ASSERT_EQ(KvTest::RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
                              BuildPaths::kTestSynthBundle +
                              " --render --notes 69:0:0.5:127 --rate 44100 --seconds 1 --out " +
                              wav.string(),
@@ -262,7 +251,7 @@ TEST(Vst3HostTool, ListsParametersAndRendersToAWav)
     };
     for (const Failure& f : failures)
     {
-        EXPECT_NE(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
+        EXPECT_NE(KvTest::RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
                                  BuildPaths::kTestSynthBundle + f.mArgs,
                              output, dir.Path()),
                   0)
@@ -378,13 +367,13 @@ TEST_F(Vst3HostRealBundle, RenderEqualsTheEngineRenderOneEngineBlockLater)
     const fs::path engineWav = mData.Path() / "engine.wav";
     const fs::path hostWav = mData.Path() / "host.wav";
     std::string output;
-    ASSERT_EQ(RunCommand(std::string(BuildPaths::kRenderTool) + " --notes " + engineNotes + common +
+    ASSERT_EQ(KvTest::RunCommand(std::string(BuildPaths::kRenderTool) + " --notes " + engineNotes + common +
                              " --patch " + enginePatchFile.string() + " --out " +
                              engineWav.string(),
                          output, mData.Path()),
               0)
         << output;
-    ASSERT_EQ(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " + BuildPaths::kKelvaneBundle +
+    ASSERT_EQ(KvTest::RunCommand(std::string(BuildPaths::kVst3hostTool) + " " + BuildPaths::kKelvaneBundle +
                              " --render --notes " + notes + common + " --patch " +
                              pluginPatchFile.string() + " --out " + hostWav.string(),
                          output, mData.Path()),

@@ -25,6 +25,7 @@
 #include "basictools/log/LogBootstrap.h"
 #include "basictools/modules/ModulePath.h"
 #include "basictools/perf/PerfLogger.h"
+#include "basictools/platform/Platform.h"
 #include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
@@ -93,6 +94,8 @@ std::atomic<int32_t> gObjectCount{0};
 std::mutex gGuiMutex;
 std::vector<BaseController*> gGuiRegistry;
 bool gLookAndFeelInstalled = false;
+// The desktop is made and the look and feel made meanwhile is its default.
+bool gDisplayReady = false;
 
 bool PathExists(const std::string& inPath)
 {
@@ -937,13 +940,33 @@ void BaseController::InitialiseGui(BaseController* inController)
 
 void BaseController::InstallLookAndFeelOnMessageThread()
 {
-    // Created on the one message thread only: two host threads creating the toolkit's desktop
-    // at once would make two of them.
+    // Created on the one message thread only, as the singletons it fills are.
     const std::lock_guard lock(gGuiMutex);
     if (gLookAndFeelInstalled || gGuiRegistry.empty())
         return;
     CreateLookAndFeelHook();
     gLookAndFeelInstalled = true;
+}
+
+bool BaseController::PrepareDisplayOnMessageThread()
+{
+    // Two host threads creating the toolkit's desktop at once would make two of them.
+    const std::lock_guard lock(gGuiMutex);
+    if (gDisplayReady)
+        return true;
+    // The toolkit opens ":0.0" when it is given no display: whoever's server that is, and an
+    // export ends with it when it goes away.
+    const std::string display = Platform::GetDisplayName();
+    if (display.empty())
+    {
+        TLOG(kGuiCategory, eLogError, "no display: DISPLAY is not set, the editor does not open");
+        return false;
+    }
+    // A display that answers not leaves the toolkit without a window system, as it always was.
+    if (!CreateDesktopHook(gLookAndFeelInstalled))
+        TLOG(kGuiCategory, eLogWarning, "the display " << display << " cannot be opened");
+    gDisplayReady = gLookAndFeelInstalled;
+    return true;
 }
 
 void BaseController::ShutdownGui(BaseController* inController)
@@ -963,6 +986,7 @@ void BaseController::ShutdownGui(BaseController* inController)
     if (gLookAndFeelInstalled)
         DeleteLookAndFeelHook();
     gLookAndFeelInstalled = false;
+    gDisplayReady = false;
 }
 
 size_t BaseController::GetGuiRegistryCount()

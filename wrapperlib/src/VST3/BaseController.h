@@ -355,9 +355,13 @@ public:
     // The registry and the look-and-feel it keeps are shared by the process; every call locks.
     static void InitialiseGui(BaseController* inController);
     static void ShutdownGui(BaseController* inController);
-    // On the message thread: the desktop and the default look-and-feel, created once while
-    // the registry holds a controller.
+    // On the message thread: the look-and-feel objects, created once while the registry holds
+    // a controller. They need no display: nothing before the first editor connects to one.
     static void InstallLookAndFeelOnMessageThread();
+    // On the message thread, when an editor is asked for: the toolkit's desktop (it opens the
+    // display) with the look and feel as its default, once. False, with one logged line, when
+    // the process was given no display: none is guessed.
+    static bool PrepareDisplayOnMessageThread();
     static size_t GetGuiRegistryCount();
     static int32_t GetObjectCount();
 
@@ -611,6 +615,9 @@ private:
     bool LockSlotZeroRenderHook(int inTimeoutMs);
     void UnlockSlotZeroRenderHook();
     static void CreateLookAndFeelHook();
+    // The desktop, and the look and feel as its default when it was made; false when the
+    // desktop found no screen (its display answers not).
+    static bool CreateDesktopHook(bool inWithLookAndFeel);
     static void DeleteLookAndFeelHook();
     void CreatePresetBrowserHook(const std::vector<std::string>& inNames);
     std::shared_ptr<const std::vector<UnitGroup>> BuildUnitGroups();

@@ -817,6 +817,8 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
     RunOnMessageThreadHook(
         [this, &result]
         {
+            if (!PrepareDisplayOnMessageThread())
+                return;
             SetSlotBusy(true);
             TLOG(kInitCategory, eLogDebug, "BaseController::createView");
             EditorState& editor = Editor();
@@ -995,8 +997,18 @@ bool BaseController::SetGuiVisible(bool inVisible)
 
 void BaseController::CreateLookAndFeelHook()
 {
-    juce::Desktop::getInstance();
-    JuceTalveskLib::ALookAndFeel::InstallAsDefault();
+    // Not yet the toolkit's default: that makes the desktop, which opens the display.
+    JuceTalveskLib::ALookAndFeel::GetInstance();
+}
+
+bool BaseController::CreateDesktopHook(bool inWithLookAndFeel)
+{
+    // Its dark-mode detector opens the display.
+    const bool shown = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    // Tells the desktop's components as well.
+    if (inWithLookAndFeel)
+        JuceTalveskLib::ALookAndFeel::InstallAsDefault();
+    return shown;
 }
 
 void BaseController::DeleteLookAndFeelHook()
