@@ -605,7 +605,13 @@ void Combobox::DrawLearnOverlay(juce::Graphics& ioGraphics)
 {
     if (FindParamController(-1) == nullptr)
         return;
-    if (GetMidiAssignable(-1).PaintMidiLearnOverlay(ioGraphics))
+    if (!GetMidiAssignable(-1).PaintMidiLearnOverlay(ioGraphics) || !AcceptsMouse())
+        return;
+    // The overlay takes the shape of the box's background image.
+    if (const juce::Image shape = GetImage("bg-image"); shape.isValid())
+        ioGraphics.drawImage(shape, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit,
+                             true);
+    else
         ioGraphics.fillRect(getLocalBounds());
 }
 

@@ -231,10 +231,32 @@ TEST(JoystickBuildTest, BuiltFromTheDescriptionWithItsErrors)
         EXPECT_TRUE(joystick->GetRotate());
         EXPECT_EQ(joystick->GetAttributes().GetClassName(), "joystick");
     }
+    {
+        // The element's mapping for both axes, in place of the parameters' own.
+        UIBuilderRig rig;
+        rig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
+        rig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
+        ASSERT_TRUE(rig.BuildText(Description(Components(
+            "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" mapping-min=\"-10\" "
+            "mapping-max=\"30\" mapping-precision=\"1\"><multiple_params param=\"PadX\" title=\"x\"/>"
+            "<multiple_params param=\"PadY\" title=\"y\"/></joystick>"))))
+            << rig.mBuilder->GetLastError();
+        auto* joystick = dynamic_cast<Widgets::Joystick*>(rig.Find("J"));
+        ASSERT_NE(joystick, nullptr);
+        for (size_t axis : {size_t{0}, size_t{1}})
+        {
+            EXPECT_FLOAT_EQ(joystick->GetMapping(axis).GetMin(), -10.0f) << axis;
+            EXPECT_FLOAT_EQ(joystick->GetMapping(axis).GetMax(), 30.0f) << axis;
+        }
+        EXPECT_EQ(joystick->GetValueText(0), "30.0");
+        EXPECT_EQ(joystick->GetValueText(1), "10.0");
+    }
     const std::pair<std::string, std::string> errors[] = {
         {"image=\"pad.png\"", "Attribute (image-nb) required not defined"},
         {"image=\"pad_9.png\"", "Can't find image pad_9.png for joystick J"},
         {"rotate=\"2\"", "rotate"},
+        {"mapping=\"linear\" mapping-max=\"1\"", "Attribute (mapping-min) required not defined"},
+        {"mapping-min=\"0\"", "Attribute (mapping-max) required not defined"},
     };
     for (const auto& [attributes, message] : errors)
     {
