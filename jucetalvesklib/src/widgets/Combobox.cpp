@@ -552,6 +552,9 @@ MenuModel Combobox::BuildMenu()
     menu.mItemHeight =
         mItemHeight >= 1 ? static_cast<int32_t>(GetScaleFactor() * static_cast<float>(mItemHeight)) : 0;
     menu.mTarget = this;
+    if (mAlignPopupRight)
+        menu.mTargetScreenArea = juce::Rectangle<int>().withPosition(
+            localPointToGlobal(juce::Point<int>(getWidth(), getHeight())));
     return menu;
 }
 
