@@ -591,6 +591,7 @@ void JoystickPath::UpdateViewFromModel(int32_t inParamId)
 
 void JoystickPath::LayoutChildren()
 {
+    mZoom = GetScaleFactor();
     const int s = GetPointSize();
     for (size_t i = 0; i < mPoints.size(); ++i)
     {
