@@ -301,6 +301,9 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mEditor.addListener(this);
     mEditor.setInterceptsMouseClicks(false, false);
     mEditor.setWantsKeyboardFocus(false);
+    // The box selects the whole text itself where editing starts; a press forwarded to the
+    // editor always places the caret, however the editor came by the focus.
+    mEditor.setSelectAllWhenFocused(false);
     // The caret exists only while the editor has the keyboard focus: a caret's blink timer runs
     // whether it shows or not, for every box of a kept editor, open or closed.
     mEditor.setCaretVisible(false);

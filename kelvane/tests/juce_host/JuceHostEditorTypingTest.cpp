@@ -3,7 +3,8 @@
 // editor): the browser's empty search field shows its hint, a click on it shows the caret, and
 // "pad" typed then shows, and the list keeps the six factory presets that speak of pads; the save form's name
 // takes what is typed after a click on it; the preset toolbar's browser takes the arrow keys as
-// it opens, with the pointer away from it.
+// it opens, with the pointer away from it; a click past the end of the save form's name puts
+// the caret there, and what is typed follows the name.
 #include "kelvane/tests/factory/InstalledCopy.h"
 #include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
@@ -89,6 +90,24 @@ int InkedColumns(const juce::Image& inField)
         inked += ink ? 1 : 0;
     }
     return inked;
+}
+
+// Whether a field's picture shows a selection's highlight: a row with a run of ten nearly white
+// pixels (the highlight's edges above and below the text; the strokes of a text are narrower).
+bool ShowsHighlight(const juce::Image& inField)
+{
+    for (int y = 0; y < inField.getHeight(); ++y)
+    {
+        int run = 0;
+        for (int x = 0; x < inField.getWidth(); ++x)
+        {
+            const juce::Colour c = inField.getPixelAt(x, y);
+            run = c.getBrightness() > 0.85f && c.getSaturation() < 0.1f ? run + 1 : 0;
+            if (run >= 10)
+                return true;
+        }
+    }
+    return false;
 }
 
 class JuceHostEditorTyping : public ::testing::Test
@@ -187,6 +206,39 @@ TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedAfterAClick)
     EXPECT_TRUE(ShowsInk(*name, named + 40)) << "the typing did not show in the name field";
     EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(*popup), "typing-save-name.png"));
 }
+// A click in a field puts the caret where it lands, not a selection of the whole text: in the
+// save form, a click past the end of the name "Init", then "sss", adds to the name (a selection
+// would have been replaced by the three letters).
+TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedWhereTheClickPutTheCaret)
+{
+    const auto save = mEditor.Titled("Preset Bar Save");
+    const auto popup = mEditor.Titled("PresetSavePopup");
+    const auto name = mEditor.Titled("PresetSavePopup Save Preset Name Editor");
+    ASSERT_TRUE(save && popup && name);
+    const juce::Image before = mScreen.Capture(*popup);
+    mScreen.Click(save->getCentre());
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return KvTest::VisiblyDifferingPixels(before, mScreen.Capture(*popup)) >
+                   popup->getWidth() * 4;
+        },
+        kHangGuardMs))
+        << "no save form";
+    // The form selects the whole name once it has opened, for a new name to replace it: the
+    // click comes after that, as a user's who means to add to the name.
+    ASSERT_TRUE(KvTest::PumpUntil([&] { return ShowsHighlight(mScreen.Capture(*name)); }, kHangGuardMs))
+        << "the form never selected its name";
+    const int named = InkedColumns(KvTest::SettledCapture(mScreen, *name, kHangGuardMs));
+    ASSERT_GT(named, 4) << "the form names the preset with nothing";
+    mScreen.Click({name->getRight() - 6, name->getCentreY()});
+    KvTest::PumpMessages(300);
+    mKeyboard.Type("sss");
+    // Three letters of the field's font are some twelve columns wide.
+    EXPECT_TRUE(ShowsInk(*name, named + 8)) << "the typing did not follow the name";
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(name->expanded(8)), "typing-save-name-caret.png"));
+}
+
 TEST_F(JuceHostEditorTyping, TheToolbarBrowserTakesTheArrowKeysAsItOpens)
 {
     const auto entry = mEditor.Titled("Toolbar_Preset_Preset");
