@@ -213,19 +213,24 @@ using DeclarativeUI::Components;
 using DeclarativeUI::Description;
 using DeclarativeUI::UIBuilderRig;
 
+// A pad "J" on the parameters "PadX" (at 1) and "PadY" (at 0.5) with inAttributes.
+bool BuildJoystickInto(UIBuilderRig& ioRig, const std::string& inAttributes)
+{
+    ioRig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
+    ioRig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
+    return ioRig.BuildText(Description(Components(
+        "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" " + inAttributes + ">"
+        "<multiple_params param=\"PadX\" title=\"x\"/><multiple_params param=\"PadY\" "
+        "title=\"y\"/></joystick>")));
+}
+
 TEST(JoystickBuildTest, BuiltFromTheDescriptionWithItsErrors)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     Widgets::RegisterParameterControlCreators();
     {
         UIBuilderRig rig;
-        rig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
-        rig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
-        ASSERT_TRUE(rig.BuildText(Description(Components(
-            "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" rotate=\"1\">"
-            "<multiple_params param=\"PadX\" title=\"x\"/><multiple_params param=\"PadY\" "
-            "title=\"y\"/></joystick>"))))
-            << rig.mBuilder->GetLastError();
+        ASSERT_TRUE(BuildJoystickInto(rig, "rotate=\"1\"")) << rig.mBuilder->GetLastError();
         auto* joystick = dynamic_cast<Widgets::Joystick*>(rig.Find("J"));
         ASSERT_NE(joystick, nullptr);
         EXPECT_TRUE(joystick->GetRotate());
@@ -234,12 +239,7 @@ TEST(JoystickBuildTest, BuiltFromTheDescriptionWithItsErrors)
     {
         // The element's mapping for both axes, in place of the parameters' own.
         UIBuilderRig rig;
-        rig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
-        rig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
-        ASSERT_TRUE(rig.BuildText(Description(Components(
-            "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" mapping-min=\"-10\" "
-            "mapping-max=\"30\" mapping-precision=\"1\"><multiple_params param=\"PadX\" title=\"x\"/>"
-            "<multiple_params param=\"PadY\" title=\"y\"/></joystick>"))))
+        ASSERT_TRUE(BuildJoystickInto(rig, "mapping-min=\"-10\" mapping-max=\"30\" mapping-precision=\"1\""))
             << rig.mBuilder->GetLastError();
         auto* joystick = dynamic_cast<Widgets::Joystick*>(rig.Find("J"));
         ASSERT_NE(joystick, nullptr);
@@ -261,12 +261,7 @@ TEST(JoystickBuildTest, BuiltFromTheDescriptionWithItsErrors)
     for (const auto& [attributes, message] : errors)
     {
         UIBuilderRig rig;
-        rig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
-        rig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
-        EXPECT_FALSE(rig.BuildText(Description(Components(
-            "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" " + attributes + ">"
-            "<multiple_params param=\"PadX\" title=\"x\"/><multiple_params param=\"PadY\" "
-            "title=\"y\"/></joystick>"))));
+        EXPECT_FALSE(BuildJoystickInto(rig, attributes));
         EXPECT_THAT(rig.mBuilder->GetLastError(), ::testing::HasSubstr(message)) << attributes;
     }
 }
