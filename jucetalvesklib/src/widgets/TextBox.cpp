@@ -628,8 +628,7 @@ void TextBox::mouseDown(const juce::MouseEvent& inEvent)
     SmartComponent::mouseDown(inEvent);
     if (!IsUsable())
         return;
-    if (isShowing())
-        GrabFocusAndSelectAll();
+    GrabFocusAndSelectAll();
     // The editor now holds the focus: it shows the whole text, not its shortened form.
     if (std::as_const(*this).GetTextDrawable().GetEllipsize())
         DisplayText(GetText());

@@ -9,7 +9,6 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
