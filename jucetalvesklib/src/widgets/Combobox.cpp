@@ -552,6 +552,9 @@ MenuModel Combobox::BuildMenu()
     menu.mItemHeight =
         mItemHeight >= 1 ? static_cast<int32_t>(GetScaleFactor() * static_cast<float>(mItemHeight)) : 0;
     menu.mTarget = this;
+    if (mAlignPopupRight)
+        menu.mTargetScreenArea = juce::Rectangle<int>().withPosition(
+            localPointToGlobal(juce::Point<int>(getWidth(), getHeight())));
     return menu;
 }
 
@@ -605,7 +608,13 @@ void Combobox::DrawLearnOverlay(juce::Graphics& ioGraphics)
 {
     if (FindParamController(-1) == nullptr)
         return;
-    if (GetMidiAssignable(-1).PaintMidiLearnOverlay(ioGraphics))
+    if (!GetMidiAssignable(-1).PaintMidiLearnOverlay(ioGraphics) || !AcceptsMouse())
+        return;
+    // The overlay takes the shape of the box's background image.
+    if (const juce::Image shape = GetImage("bg-image"); shape.isValid())
+        ioGraphics.drawImage(shape, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit,
+                             true);
+    else
         ioGraphics.fillRect(getLocalBounds());
 }
 

@@ -18,6 +18,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
+#include "jucetalvesklib/src/widgets/sliders/LeadingReal.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -32,6 +34,11 @@ Joystick::Joystick(const std::string& inName, const SJoystickAttribute& inAttrib
     SetClickOnPress(true);
     mMappingX = GetParamController(mIds[0]).GetValueMapping();
     mMappingY = GetParamController(mIds[1]).GetValueMapping();
+    if (inAttributes.mMapping)
+    {
+        mMappingX = *inAttributes.mMapping;
+        mMappingY = *inAttributes.mMapping;
+    }
     if (inAttributes.mPrecision != -1)
         for (MappingTools::ValueMapping* mapping : {&mMappingX, &mMappingY})
         {
@@ -78,6 +85,9 @@ SJoystickAttribute Joystick::GetJoystickAttribute(const Node* inNode, UI::SShare
         }
         record.mFrameCount = *count;
     }
+    record.mMapping = ReadElementMapping(read.Raw(kJoystickMappingAttributeName),
+                                         read.Raw(kJoystickMappingMinAttributeName),
+                                         read.Raw(kJoystickMappingMaxAttributeName));
     if (const auto precision = read.Raw(kJoystickMappingPrecisionAttributeName))
         record.mPrecision = LeadingDecimal(*precision);
     return record;
@@ -101,6 +111,7 @@ std::unique_ptr<UI::SmartComponent> Joystick::Create(UI::WidgetRequest& ioReques
                                                 << ioRequest.mTitle);
         joystick->SizeFromImage();
     }
+    FinishParamBinding(ioRequest, *joystick, *joystick, params);
     return joystick;
 }
 
@@ -113,6 +124,11 @@ float Joystick::ValueOf(size_t inAxis) const
 bool Joystick::IsIgnoringMouse() const
 {
     return !isEnabled() && !GetReactToMouseWhenDisabled();
+}
+
+bool Joystick::IsAssigning()
+{
+    return FindParamController(-1) != nullptr && GetMidiAssignable(-1).IsAssigning();
 }
 
 int32_t Joystick::ComputeFrameIndex(float inX, float inY) const
@@ -162,6 +178,11 @@ void Joystick::mouseDown(const juce::MouseEvent& inEvent)
         if (UI::IParameterController* controller = FindParamController(id))
             controller->BeginGesture();
     mEditOpen = true;
+    // Shift picks the Y parameter for learning.
+    if (UI::IParameterController* clicked = FindParamController(mIds[inEvent.mods.isShiftDown() ? 1 : 0]))
+        clicked->SelectForAssignment(inEvent.mods.isRightButtonDown(), false);
+    if (IsAssigning())
+        return;
     mPressX = ValueOf(0);
     mPressY = ValueOf(1);
     SmartComponent::mouseDown(inEvent);
@@ -169,7 +190,7 @@ void Joystick::mouseDown(const juce::MouseEvent& inEvent)
 
 void Joystick::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    if (IsIgnoringMouse() || !mEditOpen)
+    if (IsIgnoringMouse() || !mEditOpen || IsAssigning())
         return;
     const bool fine = inEvent.mods.isRightButtonDown() || inEvent.mods.isCtrlDown();
     const float range = fine ? kFineRange : kCoarseRange;
@@ -205,6 +226,8 @@ void Joystick::mouseUp(const juce::MouseEvent& inEvent)
 
 void Joystick::mouseDoubleClick(const juce::MouseEvent& inEvent)
 {
+    if (IsAssigning())
+        return;
     UI::IParameterController* x = FindParamController(mIds[0]);
     UI::IParameterController* y = FindParamController(mIds[1]);
     if (x == nullptr || y == nullptr || !x->IsResetable() || !y->IsResetable())
@@ -250,7 +273,16 @@ void Joystick::Draw(juce::Graphics& ioGraphics)
     const juce::Image frame = GetCurrentFrame();
     if (!frame.isValid())
         return;
-    ioGraphics.drawImage(frame, getLocalBounds().toFloat());
+    const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
+    ioGraphics.drawImage(frame, bounds);
+    if (FindParamController(-1) != nullptr)
+    {
+        const UI::MidiAssignable& learn = GetMidiAssignable(-1);
+        if (learn.PaintMidiLearnOverlay(ioGraphics))
+            DrawSilhouette(ioGraphics, frame, bounds, juce::Colour(learn.GetMidiLearnOverlayColour()));
+    }
+    if (const juce::Colour hover = ActiveHoverColour(*this); hover.getAlpha() != 0)
+        DrawSilhouette(ioGraphics, frame, bounds, hover);
 }
 
 std::string Joystick::GetValueText(int32_t inAxis)
@@ -559,6 +591,7 @@ void JoystickPath::UpdateViewFromModel(int32_t inParamId)
 
 void JoystickPath::LayoutChildren()
 {
+    mZoom = GetScaleFactor();
     const int s = GetPointSize();
     for (size_t i = 0; i < mPoints.size(); ++i)
     {

@@ -5,6 +5,7 @@
 // by 45 degrees (a diamond-shaped pad).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct SJoystickAttribute
 {
     std::string mImagePath;
     int32_t mFrameCount = 0;
+    // Both axes' mapping when the element gives one, in place of the parameters' own.
+    std::optional<MappingTools::ValueMapping> mMapping;
     int32_t mPrecision = -1;
     bool mRotate = false;
 };
@@ -63,6 +66,10 @@ public:
     int32_t ComputeFrameIndex(float inX, float inY) const;
     int32_t GetFrameIndex() const { return mFrameIndex; }
     int32_t GetFrameCount() const { return mFrameCount; }
+    const MappingTools::ValueMapping& GetMapping(size_t inAxis) const
+    {
+        return inAxis == 0 ? mMappingX : mMappingY;
+    }
     void SetFrameCount(int32_t inCount);
     bool GetRotate() const { return mRotate; }
     void SetRotate(bool inRotate);
@@ -72,6 +79,8 @@ public:
 
 private:
     bool IsIgnoringMouse() const;
+    // A learn mode shows its mark on the pad: presses, drags and double clicks are its own.
+    bool IsAssigning();
     float ValueOf(size_t inAxis) const;
 
     int32_t mFrameCount = 0;

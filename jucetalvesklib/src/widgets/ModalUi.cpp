@@ -12,6 +12,8 @@ public:
         auto options = juce::PopupMenu::Options();
         if (inMenu.mTarget != nullptr)
             options = options.withTargetComponent(inMenu.mTarget);
+        if (inMenu.mTargetScreenArea)
+            options = options.withTargetScreenArea(*inMenu.mTargetScreenArea);
         if (inMenu.mItemHeight > 0)
             options = options.withStandardItemHeight(inMenu.mItemHeight);
         inMenu.ToPopupMenu().showMenuAsync(options, [done = std::move(inDone)](int inResult)

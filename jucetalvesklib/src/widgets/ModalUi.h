@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct MenuModel
     int32_t mItemHeight = 0;
     // The menu opens beside it; none: at the mouse.
     juce::Component* mTarget = nullptr;
+    // Screen area the menu opens at instead of the target's bounds (it stays attached to the
+    // target).
+    std::optional<juce::Rectangle<int>> mTargetScreenArea;
 
     MenuModel& AddItem(int32_t inId, std::string inText, bool inTicked = false,
                        bool inEnabled = true);

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/TextBox.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -300,6 +301,9 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mEditor.addListener(this);
     mEditor.setInterceptsMouseClicks(false, false);
     mEditor.setWantsKeyboardFocus(false);
+    // The box selects the whole text itself where editing starts; a press forwarded to the
+    // editor always places the caret, however the editor came by the focus.
+    mEditor.setSelectAllWhenFocused(false);
     // The caret exists only while the editor has the keyboard focus: a caret's blink timer runs
     // whether it shows or not, for every box of a kept editor, open or closed.
     mEditor.setCaretVisible(false);
@@ -424,9 +428,18 @@ void TextBox::DisplayText(const std::string& inText)
     const std::string old = GetText();
     if (inText != old)
         ADrawable::SetText(FilterInputText(inText, mAttributes.mDataType));
-    // While the user types, the editor keeps what was typed; otherwise it shows what was stored.
-    const juce::String shown = juce::String::fromUTF8(
-        (mAttributes.mEditable && EditorHasFocus() ? inText : GetText()).c_str());
+    // While the user types, the editor keeps what was typed; otherwise it shows what was stored,
+    // shortened to its width when the text look shortens long texts.
+    mShortened = false;
+    juce::String shown;
+    if (mAttributes.mEditable && EditorHasFocus())
+        shown = juce::String::fromUTF8(inText.c_str());
+    else
+    {
+        shown = juce::String::fromUTF8(GetText().c_str());
+        if (std::as_const(*this).GetTextDrawable().GetEllipsize())
+            shown = ShortenToEditor(shown);
+    }
     if (mEditor.getText() != shown)
         mEditor.setText(shown, false);
     if (mAttributes.mHideEditorWhenNotFocused && !mEditing)
@@ -438,7 +451,23 @@ void TextBox::DisplayText(const std::string& inText)
     {
         repaint();
         NotifyTextChanged();
+        EmitTextChanged();
     }
+    if (mAttributes.mFitToText)
+        FitWidthToText(GetText(), 30);
+}
+
+juce::String TextBox::ShortenToEditor(const juce::String& inText)
+{
+    const juce::Font font = mEditor.getFont();
+    const auto width = static_cast<float>(mEditor.getWidth());
+    juce::String text = inText;
+    while (text.isNotEmpty() && std::ceil(font.getStringWidthFloat(text)) > width)
+        text = text.dropLastCharacters(1);
+    if (text.length() == inText.length())
+        return text;
+    mShortened = true;
+    return text.length() < 3 ? text + "..." : text.dropLastCharacters(3) + "...";
 }
 
 void TextBox::SetTextBoxText(const std::string& inText)
@@ -449,12 +478,14 @@ void TextBox::SetTextBoxText(const std::string& inText)
 
 void TextBox::CommitEditorText()
 {
-    DisplayText(mEditor.getText().toStdString());
+    // A shortened idle display is no edit: committing it would store its "..." form.
+    DisplayText(mShortened ? GetText() : mEditor.getText().toStdString());
 }
 
 void TextBox::NotifyTextChanged()
 {
-    // The component listeners have no text-changed hook; subclasses act on it.
+    NotifyListeners([&](DeclarativeUI::ISmartComponentListener& inListener)
+                    { inListener.OnTextChanged(*this); });
 }
 
 void TextBox::NotifyTextValidated(bool inValidated)
@@ -527,9 +558,9 @@ void TextBox::SetEditing(bool inEditing)
         if (!inEditing && shown)
             mEditor.giveAwayKeyboardFocus();
     }
-    if (inEditing)
+    if (inEditing && mSelectAllWhenEditingStarts)
         GrabFocusAndSelectAll();
-    else
+    else if (!inEditing)
         mFocusClaim->Drop();
     if (changed || inEditing)
         SmartComponent::Emit(mTextSignals->mEditing, inEditing ? 1 : 0);
@@ -555,7 +586,9 @@ void TextBox::GrabFocusAndSelectAll()
         return;
     mEditor.setCaretVisible(true);
     mFocusClaim->Raise();
+    mGrabbing = true;
     mEditor.grabKeyboardFocus();
+    mGrabbing = false;
     mEditor.selectAll();
 }
 
@@ -585,16 +618,84 @@ void TextBox::EndEditing()
         mEditor.moveCaretToEnd();
 }
 
+juce::MouseEvent TextBox::ForEditor(const juce::MouseEvent& inEvent)
+{
+    return inEvent.getEventRelativeTo(&mEditor);
+}
+
 void TextBox::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
     if (!IsUsable())
         return;
+    GrabFocusAndSelectAll();
+    // The editor now holds the focus: it shows the whole text, not its shortened form.
+    if (std::as_const(*this).GetTextDrawable().GetEllipsize())
+        DisplayText(GetText());
     if (mAttributes.mNoEditOnSingleClick && !mEditing)
         SetEditing(false);
     else
         SetEditing(true);
+    // The editor places the caret where the press is.
+    mEditor.mouseDown(ForEditor(inEvent));
     repaint();
+}
+
+void TextBox::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDrag(inEvent);
+    if (IsUsable() && !mEditor.isReadOnly() && mEditor.isCaretVisible() && mEditor.isEnabled())
+        mEditor.mouseDrag(ForEditor(inEvent));
+}
+
+void TextBox::mouseDoubleClick(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDoubleClick(inEvent);
+    if (!IsUsable())
+        return;
+    mEditing = true;
+    UpdateEditingColours(true);
+    if (mAttributes.mHideEditorWhenNotFocused)
+    {
+        mEditor.setVisible(true);
+        SetTextDisplay(false);
+    }
+    if (mSelectAllWhenEditingStarts)
+        GrabFocusAndSelectAll();
+    Emit(mTextSignals->mEditing, 1);
+    mEditor.moveCaretToStartOfLine(false);
+    mEditor.moveCaretToEnd(true);
+    repaint();
+}
+
+void TextBox::mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel)
+{
+    // A box with scrollbars gives the turn to its editor first; what the editor does not use
+    // comes back here and goes on to the parent, so one turn scrolls one thing.
+    if (mAttributes.mShowScrollbar && !mWheelToEditor)
+    {
+        mWheelToEditor = true;
+        mEditor.mouseWheelMove(ForEditor(inEvent), inWheel);
+        mWheelToEditor = false;
+        return;
+    }
+    juce::Component::mouseWheelMove(inEvent, inWheel);
+}
+
+void TextBox::focusGained(FocusChangeType inCause)
+{
+    if (mFocusOpensEditing && IsUsable())
+    {
+        if (mAttributes.mHideEditorWhenNotFocused && !(mEditor.isVisible() && EditorHasFocus()))
+        {
+            mEditing = true;
+            Emit(mTextSignals->mEditing, 1);
+            mEditor.setVisible(true);
+            SetTextDisplay(false);
+        }
+        GrabFocusAndSelectAll();
+    }
+    SmartComponent::focusGained(inCause);
 }
 
 void TextBox::focusOfChildComponentChanged(FocusChangeType inCause)
@@ -607,15 +708,25 @@ void TextBox::focusOfChildComponentChanged(FocusChangeType inCause)
     {
         // At once: the keys that come next are the field's.
         if (inCause == focusChangedDirectly && mFocusClaim->TookFromField(getCurrentlyFocusedComponent()))
+        {
             mFocusClaim->GiveBack();
+            return;
+        }
+        UpdateEditingColours(false);
+        // Another component has the keys; a window that only lost the window system's focus
+        // keeps the field as it was.
+        if (getCurrentlyFocusedComponent() != nullptr)
+            mEditor.setCaretPosition(mEditor.getCaretPosition());
         return;
     }
+    if (!IsUsable())
+        return;
+    UpdateEditingColours(true);
     // The window gave the focus back to the field it had left: typing goes on there.
-    if (mEditing || !IsUsable())
+    if (mEditing || mGrabbing)
         return;
     mEditor.setCaretVisible(true);
     mEditing = true;
-    UpdateEditingColours(true);
     Emit(mTextSignals->mEditing, 1);
 }
 
@@ -633,6 +744,15 @@ void TextBox::UpdateAfterChildrenLoading()
     mEditor.applyColourToAllText(std::as_const(*this).GetTextDrawable().GetTextColour());
     mEditor.setColour(juce::TextEditor::textColourId, std::as_const(*this).GetTextDrawable().GetTextColour());
     mEditor.applyFontToAllText(GetTextDrawable().GetFont());
+    if (mAttributes.mJustifyEditor)
+    {
+        const juce::Justification justification(std::as_const(*this).GetTextDrawable().GetJustification());
+        if (mEditor.getJustificationType() != justification)
+        {
+            mEditor.setJustification(justification);
+            repaint();
+        }
+    }
     if (!mAttributes.mEmptyText.empty())
         SetEmptyText(mAttributes.mEmptyText);
     mIdleBorder = std::as_const(*this).GetBorder().GetColour();
@@ -652,6 +772,9 @@ void TextBox::LayoutChildren()
     }
     // A wrapped text follows the editor's size too.
     mEditor.applyFontToAllText(font);
+    // A shortened idle text is cut anew to the new width.
+    if (std::as_const(*this).GetTextDrawable().GetEllipsize() && !EditorHasFocus())
+        DisplayText(GetText());
 }
 
 // ---- editor listener -------------------------------------------------------------------------

@@ -105,11 +105,17 @@ public:
     void OnMouseReleasedAnywhere(const juce::MouseEvent& inEvent);
 
     bool IsEditing() const { return mEditing; }
+    // Whether the editor's idle text is the shortened form of the box's text.
+    bool IsShortened() const { return mShortened; }
     bool IsEditable() const { return mAttributes.mEditable; }
     juce::TextEditor& GetEditor() { return mEditor; }
     const TextBoxAttributes& GetTextBoxAttributes() const { return mAttributes; }
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    void mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel) override;
+    void focusGained(FocusChangeType inCause) override;
     void focusOfChildComponentChanged(FocusChangeType inCause) override;
     void enablementChanged() override;
     void UpdateAfterChildrenLoading() override;
@@ -124,6 +130,11 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& inEditor) override;
     void textEditorFocusLost(juce::TextEditor& inEditor) override;
 
+    // Switches other widgets set: editing starts with the whole text selected, and the box
+    // taking the keyboard focus starts editing.
+    bool mSelectAllWhenEditingStarts = true;
+    bool mFocusOpensEditing = true;
+
 protected:
     bool EditorHasFocus() const;
     bool IsUsable() const;
@@ -135,12 +146,21 @@ private:
     class FocusClaim;
     struct TextSignals;
     void UpdateEditingColours(bool inEditing);
+    // inText cut to the editor's width, ending in "..." when it was cut.
+    juce::String ShortenToEditor(const juce::String& inText);
+    // The press, drag or double click in the editor's own coordinates.
+    juce::MouseEvent ForEditor(const juce::MouseEvent& inEvent);
 
     TextBoxAttributes mAttributes;
     juce::TextEditor mEditor;
     bool mEditing = false;
     bool mValidateOnFocusLost = false;
     bool mUserEdit = true;
+    bool mShortened = false;
+    // Set while an explicit grab gives the editor the focus: that is no regained focus.
+    bool mGrabbing = false;
+    // Set while the editor has a wheel turn: what it passes back up goes on to the parent.
+    bool mWheelToEditor = false;
     juce::Colour mIdleBorder{0x00FFFFFFu};
     juce::Colour mIdleBackground{0x00000000u};
     std::unique_ptr<TextSignals> mTextSignals;

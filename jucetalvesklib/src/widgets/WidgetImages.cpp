@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <limits>
+#include <utility>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -72,5 +76,30 @@ juce::Image StripFrame(const juce::Image& inStrip, int32_t inCount, int32_t inIn
     if (height <= 0)
         return {};
     return inStrip.getClippedImage({0, (inIndex - 1) * height, inStrip.getWidth(), height});
+}
+
+void DrawSilhouette(juce::Graphics& ioGraphics, const juce::Image& inImage,
+                    juce::Rectangle<float> inArea, juce::Colour inColour)
+{
+    ioGraphics.setColour(inColour);
+    ioGraphics.drawImage(inImage, inArea, juce::RectanglePlacement::stretchToFit, true);
+}
+
+bool FillThroughVisibleImage(juce::Graphics& ioGraphics, const juce::Image& inImage,
+                             juce::Rectangle<float> inArea)
+{
+    if (IsImageFullyTransparent(inImage))
+        return false;
+    ioGraphics.drawImage(inImage, inArea, juce::RectanglePlacement::stretchToFit, true);
+    return true;
+}
+
+juce::Colour ActiveHoverColour(DeclarativeUI::SmartComponent& ioComponent)
+{
+    const juce::Component* parent = ioComponent.getParentComponent();
+    if (!ioComponent.GetRepaintsOnMouseActivity() || !ioComponent.isEnabled() ||
+        (parent != nullptr && !parent->isEnabled()) || !ioComponent.isMouseOver(true))
+        return juce::Colour(0x00000000u);
+    return std::as_const(ioComponent.GetHoverDrawable()).GetBackground().GetColour();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

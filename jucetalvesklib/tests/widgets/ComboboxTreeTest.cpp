@@ -105,6 +105,14 @@ TEST_F(ComboboxTreeTest, DescriptionBuildsTheFamilyAndPicturesItsFaces)
         EXPECT_EQ(shown.mItems[3].mSubItems.size(), 2u);
         ASSERT_TRUE(menu.Choose(4));
         EXPECT_EQ(rig.mGenerator.mGuiChanges.back(), (std::pair<int32_t, float>{1, 1.0f}));
+        // A box aligned right opens its menu from its bottom-right corner; others at the box.
+        auto* right = dynamic_cast<Combobox*>(rig.Find("Right"));
+        ASSERT_NE(right, nullptr);
+        right->OpenDropDown();
+        EXPECT_EQ(menu.Last().mTarget, right);
+        EXPECT_EQ(menu.Last().mTargetScreenArea, juce::Rectangle<int>(350, 34, 0, 0));
+        plain->OpenDropDown();
+        EXPECT_FALSE(menu.Last().mTargetScreenArea.has_value());
     }
 
     const juce::Image picture = rig.mRoot.createComponentSnapshot(rig.mRoot.getLocalBounds(), true, 1.0f);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/Joystick.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -242,6 +243,52 @@ TEST_F(JoystickPathTest, RandomPathsUseTheirOwnGeneratorAndResetRestoresRates)
     EXPECT_EQ(writes[0], (std::pair<int32_t, float>{20, 0.0f}));
     for (size_t i = 1; i < 5; ++i)
         EXPECT_EQ(writes[i], (std::pair<int32_t, float>{29 + static_cast<int32_t>(i), 0.25f}));
+}
+
+// Design pixels follow the zoom: points of 80, the engine's dot of 25. The first point at the
+// centre, the second at the bottom left, the dot half way to it (no segment lines: one point
+// is active).
+TEST_F(JoystickPathTest, PointsAndTheDotFollowTheZoom)
+{
+    struct Case
+    {
+        float mZoom;
+        int mPointSize;
+        juce::Point<int> mDot;
+        int mDiameter;
+    };
+    const Case cases[] = {
+        {1.0f, 80, {140, 340}, 25},
+        {2.0f, 160, {160, 320}, 50},
+        {0.5f, 40, {130, 350}, 12},
+    };
+    for (const Case& c : cases)
+    {
+        RenderContext context;
+        context.mZoom = c.mZoom;
+        JoystickPath& path = Make();
+        path.SetRenderContext(&context);
+        path.LayoutChildren();
+        EXPECT_EQ(path.GetPoint(0).getWidth(), c.mPointSize) << c.mZoom;
+        EXPECT_EQ(path.GetPoint(1).getWidth(), c.mPointSize) << c.mZoom;
+        Param(21).mCurrentItem = 1;
+        path.UpdateViewFromModel(21);
+        Param(22).mValue = 0.5f;
+        path.UpdateViewFromModel(22);
+        juce::Image image(juce::Image::ARGB, 480, 480, true);
+        {
+            juce::Graphics g(image);
+            path.Draw(g);
+        }
+        int across = 0;
+        for (int x = c.mDot.x - 40; x <= c.mDot.x + 40; ++x)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, c.mDot.y);
+            across += pixel.getAlpha() > 128 && pixel.getBlue() > pixel.getRed() + 60 ? 1 : 0;
+        }
+        EXPECT_NEAR(across, c.mDiameter, 2) << c.mZoom;
+        path.SetRenderContext(nullptr);
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -213,38 +213,55 @@ using DeclarativeUI::Components;
 using DeclarativeUI::Description;
 using DeclarativeUI::UIBuilderRig;
 
+// A pad "J" on the parameters "PadX" (at 1) and "PadY" (at 0.5) with inAttributes.
+bool BuildJoystickInto(UIBuilderRig& ioRig, const std::string& inAttributes)
+{
+    ioRig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
+    ioRig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
+    return ioRig.BuildText(Description(Components(
+        "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" " + inAttributes + ">"
+        "<multiple_params param=\"PadX\" title=\"x\"/><multiple_params param=\"PadY\" "
+        "title=\"y\"/></joystick>")));
+}
+
 TEST(JoystickBuildTest, BuiltFromTheDescriptionWithItsErrors)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     Widgets::RegisterParameterControlCreators();
     {
         UIBuilderRig rig;
-        rig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
-        rig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
-        ASSERT_TRUE(rig.BuildText(Description(Components(
-            "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" rotate=\"1\">"
-            "<multiple_params param=\"PadX\" title=\"x\"/><multiple_params param=\"PadY\" "
-            "title=\"y\"/></joystick>"))))
-            << rig.mBuilder->GetLastError();
+        ASSERT_TRUE(BuildJoystickInto(rig, "rotate=\"1\"")) << rig.mBuilder->GetLastError();
         auto* joystick = dynamic_cast<Widgets::Joystick*>(rig.Find("J"));
         ASSERT_NE(joystick, nullptr);
         EXPECT_TRUE(joystick->GetRotate());
         EXPECT_EQ(joystick->GetAttributes().GetClassName(), "joystick");
     }
+    {
+        // The element's mapping for both axes, in place of the parameters' own.
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildJoystickInto(rig, "mapping-min=\"-10\" mapping-max=\"30\" mapping-precision=\"1\""))
+            << rig.mBuilder->GetLastError();
+        auto* joystick = dynamic_cast<Widgets::Joystick*>(rig.Find("J"));
+        ASSERT_NE(joystick, nullptr);
+        for (size_t axis : {size_t{0}, size_t{1}})
+        {
+            EXPECT_FLOAT_EQ(joystick->GetMapping(axis).GetMin(), -10.0f) << axis;
+            EXPECT_FLOAT_EQ(joystick->GetMapping(axis).GetMax(), 30.0f) << axis;
+        }
+        EXPECT_EQ(joystick->GetValueText(0), "30.0");
+        EXPECT_EQ(joystick->GetValueText(1), "10.0");
+    }
     const std::pair<std::string, std::string> errors[] = {
         {"image=\"pad.png\"", "Attribute (image-nb) required not defined"},
         {"image=\"pad_9.png\"", "Can't find image pad_9.png for joystick J"},
         {"rotate=\"2\"", "rotate"},
+        {"mapping=\"linear\" mapping-max=\"1\"", "Attribute (mapping-min) required not defined"},
+        {"mapping-min=\"0\"", "Attribute (mapping-max) required not defined"},
     };
     for (const auto& [attributes, message] : errors)
     {
         UIBuilderRig rig;
-        rig.mGenerator.mParams[1] = {"PadX", {}, 0, 1.0f};
-        rig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
-        EXPECT_FALSE(rig.BuildText(Description(Components(
-            "<joystick title=\"J\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" " + attributes + ">"
-            "<multiple_params param=\"PadX\" title=\"x\"/><multiple_params param=\"PadY\" "
-            "title=\"y\"/></joystick>"))));
+        EXPECT_FALSE(BuildJoystickInto(rig, attributes));
         EXPECT_THAT(rig.mBuilder->GetLastError(), ::testing::HasSubstr(message)) << attributes;
     }
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basictools/exception/CException.h"
@@ -245,6 +247,163 @@ TEST_F(TextBoxTest, TheTableReadsAndWritesEachSettingOfTheBox)
 }
 
 
+// The shown text's changes reach the "TextChanged" signal and the listeners' text hook once
+// each; the same text again reaches neither.
+TEST_F(TextBoxTest, TextChangesAreSignalledAndHeardByTheListeners)
+{
+    TextBox box("t", Read(R"(<textbox editable="1"/>)"));
+    box.setBounds(0, 0, 100, 20);
+    box.UpdateAfterChildrenLoading();
+    struct Heard : DeclarativeUI::ISmartComponentListener
+    {
+        Heard() : ISmartComponentListener("heard") {}
+        void OnTextChanged(DeclarativeUI::SmartComponent&) override { ++mCount; }
+        int mCount = 0;
+    } heard;
+    box.AddListener(&heard);
+    SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(const std::string&)>(box, "TextChanged"));
+    box.SetTextBoxText("one");
+    box.SetTextBoxText("one");
+    box.GetEditor().setText("two", false);
+    box.CommitEditorText();
+    EXPECT_EQ(probe.Events(), (Log{"TextChanged(one)", "TextChanged(two)"}));
+    EXPECT_EQ(heard.mCount, 2);
+    box.RemoveListener(&heard);
+}
+
+// With a text look that shortens long texts, the idle editor shows the text cut to its width
+// with "..." in place of the last three characters kept; the box keeps the whole text, and a
+// click gives the editor the whole text again.
+TEST_F(TextBoxTest, ALongTextIsShownShortenedAndKeptWhole)
+{
+    struct Case
+    {
+        int mWidth;
+        std::string mText;
+        bool mShortened;
+    };
+    const Case cases[] = {
+        {200, "short", false},
+        {60, "a text far too long for sixty pixels", true},
+        // Fewer than three characters left: "..." follows them.
+        {9, "wide", true},
+    };
+    for (const Case& c : cases)
+    {
+        TextBox box("t", Read(R"(<textbox editable="1"/>)"));
+        box.GetTextDrawable().SetEllipsize(true);
+        box.setBounds(0, 0, c.mWidth, 20);
+        box.GetTextDrawable().SetBounds({0.0f, 0.0f, static_cast<float>(c.mWidth), 20.0f});
+        box.UpdateAfterChildrenLoading();
+        box.SetTextBoxText(c.mText);
+        // The longest start of the text whose width, rounded up, fits the editor.
+        const juce::Font font = box.GetEditor().getFont();
+        const juce::String whole(c.mText);
+        int kept = whole.length();
+        while (kept > 0 && std::ceil(font.getStringWidthFloat(whole.substring(0, kept))) >
+                               static_cast<float>(box.GetEditor().getWidth()))
+            --kept;
+        const juce::String expected = !c.mShortened ? whole
+                                      : kept < 3    ? whole.substring(0, kept) + "..."
+                                                    : whole.substring(0, kept - 3) + "...";
+        EXPECT_EQ(box.GetEditor().getText(), expected) << c.mWidth;
+        EXPECT_EQ(box.IsShortened(), c.mShortened) << c.mWidth;
+        EXPECT_EQ(box.GetText(), c.mText) << c.mWidth;
+        // Committing the idle display stores nothing of its "..." form.
+        box.CommitEditorText();
+        EXPECT_EQ(box.GetText(), c.mText) << c.mWidth;
+    }
+}
+
+// "fit-to-text" makes the box as wide as its text with a margin of 30 pixels; "justify-text-
+// editor" gives the editor the text look's justification.
+TEST_F(TextBoxTest, FitToTextAndJustifiedEditor)
+{
+    DeclarativeUI::SmartComponent parent("parent");
+    parent.setBounds(0, 0, 400, 100);
+    TextBox fitted("f", Read(R"(<textbox fit-to-text="1"/>)"));
+    parent.addAndMakeVisible(fitted);
+    fitted.setBounds(0, 0, 50, 20);
+    fitted.UpdateAfterChildrenLoading();
+    fitted.SetTextBoxText("a longer text");
+    const juce::Font font = std::as_const(fitted).GetTextDrawable().GetFont();
+    EXPECT_EQ(fitted.getWidth(),
+              static_cast<int>(std::ceil(font.getStringWidthFloat(" a longer text "))) + 30);
+    TextBox fixed("g", Read(R"(<textbox/>)"));
+    fixed.setBounds(0, 0, 50, 20);
+    fixed.UpdateAfterChildrenLoading();
+    fixed.SetTextBoxText("a longer text");
+    EXPECT_EQ(fixed.getWidth(), 50);
+
+    struct Case
+    {
+        const char* mXml;
+        int mJustification;
+        int mEditor;
+    };
+    const Case cases[] = {
+        {R"(<textbox justify-text-editor="1"/>)", juce::Justification::centredRight,
+         juce::Justification::centredRight},
+        {R"(<textbox justify-text-editor="1"/>)", -1, juce::Justification::centred},
+        {R"(<textbox/>)", juce::Justification::centredRight, juce::Justification::topLeft},
+    };
+    for (const Case& c : cases)
+    {
+        TextBox box("j", Read(c.mXml));
+        if (c.mJustification != -1)
+            box.GetTextDrawable().SetJustification(c.mJustification);
+        box.setBounds(0, 0, 100, 20);
+        box.UpdateAfterChildrenLoading();
+        EXPECT_EQ(box.GetEditor().getJustificationType().getFlags(), c.mEditor) << c.mXml;
+    }
+}
+
+// A wheel turn over a box with scrollbars scrolls its editor when its text can scroll, and
+// reaches the parent only when it cannot; a box without scrollbars passes every turn on.
+TEST_F(TextBoxTest, TheWheelScrollsTheEditorOrGoesToTheParent)
+{
+    struct Parent : juce::Component
+    {
+        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++mTurns; }
+        int mTurns = 0;
+    };
+    struct Case
+    {
+        const char* mXml;
+        int mLines;
+        bool mEditorScrolls;
+    };
+    const Case cases[] = {
+        {R"(<textbox multiline="1" show-scrollbar="1"/>)", 30, true},
+        {R"(<textbox multiline="1" show-scrollbar="1"/>)", 1, false},
+        {R"(<textbox multiline="1"/>)", 30, false},
+    };
+    for (const Case& c : cases)
+    {
+        Parent parent;
+        parent.setBounds(0, 0, 200, 200);
+        TextBox box("w", Read(c.mXml));
+        parent.addAndMakeVisible(box);
+        box.setBounds(0, 0, 100, 60);
+        box.GetTextDrawable().SetBounds({0.0f, 0.0f, 100.0f, 60.0f});
+        box.UpdateAfterChildrenLoading();
+        std::string text;
+        for (int i = 0; i < c.mLines; ++i)
+            text += "line " + std::to_string(i) + "\n";
+        box.SetTextBoxText(text);
+        const int top = box.GetEditor().getCaretRectangleForCharIndex(0).getY();
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = -1.0f;
+        ::Talvesk::Test::MouseSynth mouse(box);
+        box.mouseWheelMove(mouse.Make({50.0f, 30.0f}, 0), wheel);
+        const bool scrolled = box.GetEditor().getCaretRectangleForCharIndex(0).getY() < top;
+        EXPECT_EQ(scrolled, c.mEditorScrolls) << c.mXml << " " << c.mLines;
+        EXPECT_EQ(parent.mTurns, c.mEditorScrolls ? 0 : 1) << c.mXml << " " << c.mLines;
+        parent.removeChildComponent(&box);
+    }
+}
+
 // A window with the box and a focusable neighbour.
 class TextBoxFocusTest : public TextBoxTest
 {
@@ -279,6 +438,7 @@ protected:
         if (mWindow.isOnDesktop())
             mWindow.removeFromDesktop();
     }
+    // A click, then the whole text selected (as with Ctrl+A) and replaced by inText.
     void StartTyping(const std::string& inText)
     {
         ::Talvesk::Test::MouseSynth mouse(*mBox);
@@ -286,6 +446,7 @@ protected:
         ASSERT_TRUE(mBox->IsEditing());
         ASSERT_TRUE(mBox->GetEditor().hasKeyboardFocus(true));
         ASSERT_TRUE(mBox->GetEditor().isCaretVisible());
+        mBox->GetEditor().selectAll();
         mBox->GetEditor().insertTextAtCaret(inText);
         ::Talvesk::Test::PumpMessages(30);
     }
@@ -416,6 +577,52 @@ TEST_F(TextBoxFocusTest, TypingGoesOnInTheBoxWhenTheWindowLosesAndRegainsTheFocu
     ::Talvesk::Test::PumpMessages(30);
     EXPECT_TRUE(mNeighbour.hasKeyboardFocus(false));
     EXPECT_FALSE(mBox->IsEditing());
+}
+
+// A click places the caret where it is, a drag selects from there, a double click selects the
+// line; the focus going to another component clears the selection; the box taking the focus
+// itself (Tab into it) starts editing.
+TEST_F(TextBoxFocusTest, TheMouseAndTheFocusEditAsInAField)
+{
+    Open(R"(<textbox editable="1"/>)");
+    mBox->SetTextBoxText("abcdef");
+    juce::TextEditor& editor = mBox->GetEditor();
+    // Just inside the editor's left indent, and past the text's end.
+    const juce::Point<float> start(static_cast<float>(editor.getX()) + 5.0f, 10.0f);
+    const juce::Point<float> end(static_cast<float>(editor.getRight()) - 2.0f, 10.0f);
+    ::Talvesk::Test::MouseSynth mouse(*mBox);
+    mouse.Click(end);
+    ASSERT_TRUE(mBox->IsEditing());
+    EXPECT_EQ(editor.getCaretPosition(), 6);
+    EXPECT_TRUE(editor.getHighlightedRegion().isEmpty());
+    mouse.Click(start);
+    EXPECT_EQ(editor.getCaretPosition(), 0);
+    EXPECT_TRUE(editor.getHighlightedRegion().isEmpty());
+    editor.insertTextAtCaret("x");
+    PumpUntil([&] { return mBox->GetText() == "xabcdef"; });
+    EXPECT_EQ(mBox->GetText(), "xabcdef");
+
+    mouse.Down(start);
+    mouse.Drag(end);
+    mouse.Up(end);
+    EXPECT_EQ(editor.getHighlightedRegion(), juce::Range<int>(0, 7));
+
+    mouse.Click(start);
+    mouse.DoubleClick(start);
+    EXPECT_EQ(editor.getHighlightedRegion(), juce::Range<int>(0, 7));
+    EXPECT_TRUE(mBox->IsEditing());
+
+    mNeighbour.grabKeyboardFocus();
+    PumpUntil([&] { return Heard("TextEditorFocusLost"); });
+    EXPECT_TRUE(editor.getHighlightedRegion().isEmpty());
+    EXPECT_FALSE(mBox->IsEditing());
+
+    mProbe->Clear();
+    mBox->setWantsKeyboardFocus(true);
+    mBox->grabKeyboardFocus();
+    ::Talvesk::Test::PumpMessages(30);
+    EXPECT_TRUE(editor.hasKeyboardFocus(true));
+    EXPECT_EQ(editor.getHighlightedRegion(), juce::Range<int>(0, 7));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

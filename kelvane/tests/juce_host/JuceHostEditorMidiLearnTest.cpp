@@ -1,7 +1,8 @@
 // MIDI learn as a musician uses it in the hosted editor on the virtual X server: the learn
-// switch on, a click on the filter cutoff, controller 74 arriving through its MIDI helper
-// parameter; with learn off the controller turns the knob, the assignment page lists it, and a
-// new instance given the host's saved state is turned by the same controller and lists it too.
+// switch on marks the knobs and the switches, a click on the filter cutoff, controller 74
+// arriving through its MIDI helper parameter; with learn off the controller turns the knob, the
+// assignment page lists it, and a new instance given the host's saved state is turned by the
+// same controller and lists it too.
 //
 // Every wait is on something the test can see (the screen, a parameter's value) with a bound
 // far beyond any delay; pictures are of the screen, so they hold only frames that were shown.
@@ -37,6 +38,8 @@ constexpr int kHangGuardMs = 120000;
 // The description's names of the two knobs and of the preset bar's parts.
 constexpr const char* kCutoff = "KelvaneVCF_Freq";
 constexpr const char* kResonance = "KelvaneVCF_Res";
+// A switch of the filter panel: a parameter-bound button.
+constexpr const char* kKeyFollow = "KelvaneVCF_KeyFolOn";
 constexpr const char* kLearnSwitch = "Preset Bar MIDI Learn";
 constexpr const char* kPageButton = "Preset Bar MIDI Page Button";
 constexpr const char* kPage = "Preset Bar MIDI Page";
@@ -262,8 +265,9 @@ TEST_F(JuceHostEditorMidiLearn, ALearnedControllerTurnsTheKnobIsListedAndKeptByA
         ASSERT_TRUE(editor.Open(mScreen));
         const auto cutoff = editor.ControlOf(kCutoff);
         const auto resonance = editor.ControlOf(kResonance);
+        const auto keyFollow = editor.ControlOf(kKeyFollow);
         const auto learn = editor.Titled(kLearnSwitch);
-        ASSERT_TRUE(cutoff && resonance && learn);
+        ASSERT_TRUE(cutoff && resonance && keyFollow && learn);
         ASSERT_NE(editor.HostNamed(kController74Helper), nullptr);
         ASSERT_NE(editor.Param(kCutoff), nullptr);
         ASSERT_TRUE(editor.HasController());
@@ -273,6 +277,7 @@ TEST_F(JuceHostEditorMidiLearn, ALearnedControllerTurnsTheKnobIsListedAndKeptByA
         ParkPointer(editor);
         const juce::Image cutoffBefore = Settled(*cutoff);
         const juce::Image resonanceBefore = Settled(*resonance);
+        const juce::Image keyFollowBefore = Settled(*keyFollow);
 
         // Learn on: every assignable knob shows the violet of "not assigned".
         mScreen.Click(learn->getCentre());
@@ -283,6 +288,11 @@ TEST_F(JuceHostEditorMidiLearn, ALearnedControllerTurnsTheKnobIsListedAndKeptByA
         ASSERT_TRUE(WaitForPicture(*cutoff, [&](const juce::Image& inNow)
                                    { return RedLead(inNow) < RedLead(cutoffBefore) - 10.0; }))
             << "learn on shows no overlay on the cutoff";
+        // The buttons are marked as the knobs are.
+        EXPECT_TRUE(WaitForPicture(*keyFollow, [&](const juce::Image& inNow)
+                                   { return RedLead(inNow) < RedLead(keyFollowBefore) - 10.0; }))
+            << "learn on shows no overlay on the filter's key-follow switch";
+        EXPECT_TRUE(KvTest::WriteShot(Settled(keyFollow->expanded(20)), "midi-learn-switch.png"));
 
         // The click picks the cutoff and moves nothing; controller 74 then assigns it, and its
         // overlay turns red while the resonance's stays violet.
@@ -313,6 +323,9 @@ TEST_F(JuceHostEditorMidiLearn, ALearnedControllerTurnsTheKnobIsListedAndKeptByA
         ASSERT_TRUE(WaitForPicture(*resonance, [&](const juce::Image& inNow)
                                    { return KvTest::VisiblyDifferingPixels(resonanceBefore, inNow) == 0; }))
             << "learn off left the overlay";
+        EXPECT_TRUE(WaitForPicture(*keyFollow, [&](const juce::Image& inNow)
+                                   { return KvTest::VisiblyDifferingPixels(keyFollowBefore, inNow) == 0; }))
+            << "learn off left the overlay on the switch";
         ASSERT_TRUE(TurnCutoffWithController(editor, 20))
             << "the cutoff stays at " << editor.ControllerValue(kCutoff);
         ParkPointer(editor);

@@ -31,7 +31,8 @@ public:
     virtual void OnFocusLost(SmartComponent&) {}
     // Buttons call it after their toggle state changed.
     virtual void OnToggleStateChanged(SmartComponent&) {}
-    virtual void OnUnusedHook() {}
+    // Text boxes call it after the text they show changed.
+    virtual void OnTextChanged(SmartComponent&) {}
     // Text boxes call it after an edit.
     virtual void OnTextEdited(SmartComponent&, bool) {}
     virtual void OnReturnKeyPressed(SmartComponent&) {}

@@ -660,8 +660,7 @@ void SmartComponent::SetText(std::string_view inText)
     if (own == nullptr || *own != inText)
         text.SetText(inText);
     const std::string current = GetText();
-    Emit(mSignals->mTextChanged, current);
-    Emit(mSignals->mTextChangedVoid);
+    EmitTextChanged();
     if (text.GetFitMode() == 1 && mFitHeightToText)
         FitHeightToText(current, 0);
     else if (mFitWidthToText)
@@ -680,12 +679,18 @@ void SmartComponent::FitHeightToText(const std::string& inText, int32_t inExtra)
     SetHeight(height);
 }
 
-void SmartComponent::FitWidthToText(const std::string& inText)
+void SmartComponent::EmitTextChanged()
+{
+    Emit(mSignals->mTextChanged, GetText());
+    Emit(mSignals->mTextChangedVoid);
+}
+
+void SmartComponent::FitWidthToText(const std::string& inText, int32_t inMargin)
 {
     const juce::Font font = std::as_const(*this).GetTextDrawable().GetFont();
     const int32_t width =
         static_cast<int32_t>(std::ceil(font.getStringWidthFloat(juce::String(" " + inText + " ")))) +
-        2 * mFitPadding;
+        2 * mFitPadding + inMargin;
     if (auto* parent = findParentComponentOfClass<SmartComponent>())
         parent->SetChildBounds(this, getX(), getY(), width, getHeight());
     SetWidth(width);

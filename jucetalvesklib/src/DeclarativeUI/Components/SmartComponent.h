@@ -370,6 +370,10 @@ protected:
     // The "rotate" angle about the current centre; a layout that moves the component applies it
     // again.
     void ApplyRotation();
+    // inMargin pixels wider than the text.
+    void FitWidthToText(const std::string& inText, int32_t inMargin = 0);
+    // "TextChanged" with the current text, then its form without argument.
+    void EmitTextChanged();
 
 public:
     bool IsFlexContainer() const { return mFlexContainer; }
@@ -383,7 +387,6 @@ private:
     void SetAttributeFromSlot(const std::string& inSlot, const std::string& inAttribute,
                               const AttributeValue& inValue);
     void FitHeightToText(const std::string& inText, int32_t inExtra);
-    void FitWidthToText(const std::string& inText);
     ChildRecord* FindRecord(const std::string& inName);
     void EraseRecord(const SmartComponent* inChild, bool inRelease);
     // The lookups' one line when the outermost search finds nothing.

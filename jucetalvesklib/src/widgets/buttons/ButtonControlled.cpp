@@ -14,6 +14,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+#include "jucetalvesklib/src/widgets/WidgetImages.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -60,21 +62,31 @@ ButtonControlled::Create(DeclarativeUI::WidgetRequest& ioRequest)
     const ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
     auto button = std::make_unique<ButtonControlled>(ioRequest.mTitle, record.mToggle,
                                                      &ioRequest.mBuilder, params.mId);
-    button->SetToggleAttributes(record);
+    InitButtonControlledFromXML(*button, ioRequest, record, params);
+    return button;
+}
+
+void ButtonControlled::InitButtonControlledFromXML(ButtonControlled& ioButton,
+                                                   DeclarativeUI::WidgetRequest& ioRequest,
+                                                   const ToggleAttributes& inToggle,
+                                                   const DeclarativeUI::ParametersAttributes& inParams)
+{
+    SShared& shared = ioRequest.mBuilder.GetShared();
+    ioButton.SetToggleAttributes(inToggle);
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
     const DrawableXml::Reader read(&ioRequest.mNode, style, shared);
     if (ioRequest.mElementName == "icon-buttoncontrolled" ||
         read.Bool(V::kIsIconAttributeName).value_or(false))
-        button->SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
+        ioButton.SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
     if (read.Bool(V::kSwitchAttributePrefix).value_or(false))
     {
         SwitchAttributes switchAttributes;
         GetSwitchAttributes(ioRequest.mNode, shared, switchAttributes);
-        button->SetSwitchAttributes(switchAttributes);
+        ioButton.SetSwitchAttributes(switchAttributes);
     }
-    button->SetButtonControlledAttributes(ioRequest.mNode, shared);
-    DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
-    return button;
+    ioButton.SetButtonControlledAttributes(ioRequest.mNode, shared);
+    DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, inParams, ioButton, false);
+    FinishParamBinding(ioRequest, ioButton, ioButton, inParams);
 }
 
 bool RegisterButtonControlledWidgets()
@@ -288,6 +300,24 @@ void ButtonControlled::UpdateAfterChildrenLoading()
 void ButtonControlled::Draw(juce::Graphics& ioGraphics)
 {
     Button::Draw(ioGraphics);
+    if (AcceptsMouse())
+        PaintLearnOverlay(ioGraphics, GetImageForState(GetToggleState()));
+}
+
+void ButtonControlled::PaintLearnOverlay(juce::Graphics& ioGraphics, const juce::Image& inShape)
+{
+    const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
+    if (PaintLearnOverlayThroughImage(ioGraphics, *this, inShape, bounds))
+        ioGraphics.fillRect(bounds);
+}
+
+bool PaintLearnOverlayThroughImage(juce::Graphics& ioGraphics, DeclarativeUI::IViewControlled& ioBinding,
+                                   const juce::Image& inShape, juce::Rectangle<float> inArea)
+{
+    if (ioBinding.FindParamController(-1) == nullptr ||
+        !ioBinding.GetMidiAssignable(-1).PaintMidiLearnOverlay(ioGraphics))
+        return false;
+    return !Widgets::FillThroughVisibleImage(ioGraphics, inShape, inArea);
 }
 
 const DeclarativeUI::AttributesTable& ButtonControlled::GetAttributes() const

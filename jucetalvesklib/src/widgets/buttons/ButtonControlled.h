@@ -13,6 +13,11 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace DeclarativeUI
+{
+struct ParametersAttributes;
+}
+
 class ButtonControlled : public Button, public DeclarativeUI::IViewControlled
 {
 public:
@@ -23,6 +28,13 @@ public:
 
     // The widget factory's creator for "buttoncontrolled" and "icon-buttoncontrolled".
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    // The set-up of a made button that the buttons of its family share: the toggle, icon and
+    // switch attributes, the button's own attributes, the parameter attributes, the MIDI-learn
+    // records and the parameter tooltip. Throws CException.
+    static void InitButtonControlledFromXML(ButtonControlled& ioButton,
+                                            DeclarativeUI::WidgetRequest& ioRequest,
+                                            const ToggleAttributes& inToggle,
+                                            const DeclarativeUI::ParametersAttributes& inParams);
     // Reads "invert", "automatic-reset-ms", the on and off values and "midi-only". Throws
     // CException naming the component.
     void SetButtonControlledAttributes(const Node& inNode, DeclarativeUI::SShared& ioShared);
@@ -44,6 +56,14 @@ public:
     bool IsMidiOnly() const { return mMidiOnly; }
     int32_t GetResetMs() const { return mResetMs; }
     bool IsFading() const { return mResetTimer.IsRunning(); }
+    // The last press went to the parameter controller (MIDI learn): it and its release change
+    // nothing.
+    bool IsPressTaken() const { return mPressTaken; }
+
+protected:
+    // The learn overlay of the bound parameter over the button, in the shape of inShape when it
+    // has a visible pixel, else over the whole bounds; nothing outside the learn modes.
+    void PaintLearnOverlay(juce::Graphics& ioGraphics, const juce::Image& inShape);
 
 private:
     float ClampedValue();
@@ -63,6 +83,13 @@ private:
     float mStartLevel = 0.0f;
     ClockTimer mResetTimer;
 };
+
+// The learn frame of inBinding's main parameter, then its overlay colour through the alpha of
+// inShape scaled into inArea. True when the overlay is on but inShape has no visible pixel: the
+// colour is left set on ioGraphics for the caller's own shape. False outside the learn modes, or
+// without a bound parameter.
+bool PaintLearnOverlayThroughImage(juce::Graphics& ioGraphics, DeclarativeUI::IViewControlled& ioBinding,
+                                   const juce::Image& inShape, juce::Rectangle<float> inArea);
 
 bool RegisterButtonControlledWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -14,6 +14,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -91,6 +93,7 @@ CircularButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
                                                    params.mId, step, wrap, std::move(skipped));
     button->SetToggleAttributes(record);
     DeclarativeUI::InitViewControlledAttributes(node, shared, params, *button, false);
+    FinishParamBinding(ioRequest, *button, *button, params);
     return button;
 }
 
@@ -171,6 +174,14 @@ void CircularButton::mouseUp(const juce::MouseEvent& inEvent)
     if (!GetClickOnPress())
         AdvanceValue();
     SmartComponent::mouseUp(inEvent);
+}
+
+void CircularButton::Draw(juce::Graphics& ioGraphics)
+{
+    Button::Draw(ioGraphics);
+    const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
+    if (PaintLearnOverlayThroughImage(ioGraphics, *this, GetImageForState(GetToggleState()), bounds))
+        ioGraphics.fillRect(bounds);
 }
 
 bool CircularButton::CreateSlot(const std::string& inName)

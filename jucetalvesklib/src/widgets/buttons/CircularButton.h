@@ -24,6 +24,8 @@ public:
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    // The state image, then the learn overlay of the parameter, also while disabled.
+    void Draw(juce::Graphics& ioGraphics) override;
     // A stepper: what it shows does not depend on the value it steps.
     void UpdateViewFromModel(int32_t) override {}
     using DeclarativeUI::IViewControlled::CreateSlot;

@@ -26,14 +26,12 @@ ConfirmationButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
+    const ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
     auto button = std::make_unique<ConfirmationButton>(ioRequest.mTitle, record.mToggle,
                                                        &ioRequest.mBuilder, params.mId);
+    InitButtonControlledFromXML(*button, ioRequest, record, params);
     // A confirmed click always acts on the press, whatever the element says.
-    record.mTriggerOnMouseDown = true;
-    button->SetToggleAttributes(record);
-    button->SetButtonControlledAttributes(ioRequest.mNode, shared);
-    DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
+    button->SetClickOnPress(true);
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
     if (const auto* info = XMLUtils::FindAttribute(
             ButtonHighlightVocabulary::kInfoTextAttributeName, &ioRequest.mNode, style))
@@ -89,8 +87,18 @@ bool ConfirmationButton::Confirm()
     if (mStoredPress == nullptr)
         return true;
     const std::unique_ptr<juce::MouseEvent> press = std::move(mStoredPress);
+    if (!AcceptsMouse())
+    {
+        DeclarativeUI::SmartComponent::mouseUp(*press);
+        return true;
+    }
     ButtonControlled::mouseDown(*press);
-    ButtonControlled::mouseUp(*press);
+    // The button's release ends in the component's own; a press taken by the learning has only
+    // the component's.
+    if (IsPressTaken())
+        DeclarativeUI::SmartComponent::mouseUp(*press);
+    else
+        ButtonControlled::mouseUp(*press);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonComposer.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -98,7 +100,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> IButton::Create(DeclarativeUI::Wi
         ids.push_back(params.mId);
     std::unique_ptr<IButton> button = maker(ids, ioRequest.mTitle, &ioRequest.mBuilder);
     if (!ids.empty())
+    {
         DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
+        FinishParamBinding(ioRequest, *button, *button, params);
+    }
     if (shared.mRecordUsedComponents)
     {
         shared.mUsedComponents.insert("IButton");
@@ -412,8 +417,13 @@ void IButton::PrepareDraw()
 
 void IButton::Draw(juce::Graphics& ioGraphics)
 {
-    // The learn overlay joins here once the MIDI assignment reports learn states.
     ButtonBase::Draw(ioGraphics);
+    if (!AcceptsMouse())
+        return;
+    const juce::Image shape = GetImage(GetCurrentBackgroundImageRole());
+    if (PaintLearnOverlayThroughImage(ioGraphics, *this, shape, getLocalBounds().toFloat()))
+        GetCurrentDrawable().FillShapeWithColour(
+            ioGraphics, juce::Colour(GetMidiAssignable(-1).GetMidiLearnOverlayColour()));
 }
 
 void IButton::LayoutChildren()

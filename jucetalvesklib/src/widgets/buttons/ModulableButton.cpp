@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -90,6 +91,7 @@ ModulableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
             TLOG("gui", eLogError,
                  "Can't find image " << path << " for component " << ioRequest.mTitle);
     }
+    FinishParamBinding(ioRequest, *button, *button, params);
     return button;
 }
 
@@ -244,13 +246,15 @@ juce::Image ModulableButton::GetImageForState(bool inState)
 
 void ModulableButton::Draw(juce::Graphics& ioGraphics)
 {
-    ButtonControlled::Draw(ioGraphics);
+    Button::Draw(ioGraphics);
     if (mModulationShown && AmountValue() > 0.0f)
     {
         ADrawable& drawable = GetCurrentDrawable();
         drawable.FillShapeWithColour(ioGraphics, mModulationColour);
         drawable.DrawBorder(ioGraphics);
     }
+    // No test of its own enablement: the learn record decides for a disabled button.
+    PaintLearnOverlay(ioGraphics, GetImageForState(GetToggleState()));
 }
 
 void ModulableButton::GetParamDisplayInfos(std::vector<DeclarativeUI::ParamDisplayInfo>& outInfos)

@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -37,6 +38,7 @@ std::unique_ptr<UI::SmartComponent> DoubleSlider::Create(UI::WidgetRequest& ioRe
         std::make_unique<DoubleSlider>(ioRequest.mTitle, record, params.mGenerator, params.mIds);
     slider->LoadImage(record, "double slider");
     UI::InitViewControlledAttributes(node, shared, params, *slider, false);
+    FinishParamBinding(ioRequest, *slider, *slider, params);
     return slider;
 }
 

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/HoverableSlider.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -8,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -37,6 +39,7 @@ std::unique_ptr<UI::SmartComponent> HoverableSlider::Create(UI::WidgetRequest& i
         THROW_EXCEPTION("Can't find image strip " << record.mImagePath << " for slider "
                                                   << ioRequest.mTitle);
     UI::InitViewControlledAttributes(node, shared, params, *slider, false);
+    FinishParamBinding(ioRequest, *slider, *slider, params);
     const Node* style = shared.GetStyleNode(node);
     const auto* hover = XMLUtils::FindAttribute(kHoverImage, node, style);
     if (hover == nullptr)
@@ -96,21 +99,24 @@ void HoverableSlider::Draw(juce::Graphics& ioGraphics)
         return;
     const int w = getWidth();
     const int h = getHeight();
-    if (mCurrentRole == kHoverImage)
+    juce::Rectangle<float> area = getLocalBounds().toFloat();
+    if (mCurrentRole != kHoverImage)
     {
-        ioGraphics.drawImage(frame, getLocalBounds().toFloat());
-        return;
+        // The normal frame at its size relative to the hover frame, in the middle.
+        const juce::Image hover = Frame(kHoverImage);
+        const float x = hover.isValid() && hover.getWidth() > 0
+                            ? static_cast<float>(frame.getWidth()) / static_cast<float>(hover.getWidth())
+                            : 1.0f;
+        area = juce::Rectangle<float>(
+            static_cast<float>(static_cast<int>((1.0f - x) * static_cast<float>(w) * 0.5f)),
+            static_cast<float>(static_cast<int>(static_cast<float>(h) * (1.0f - x) * 0.5f)),
+            static_cast<float>(static_cast<int>(static_cast<float>(w) * x)),
+            static_cast<float>(static_cast<int>(static_cast<float>(h) * x)));
     }
-    const juce::Image hover = Frame(kHoverImage);
-    const float x = hover.isValid() && hover.getWidth() > 0
-                        ? static_cast<float>(frame.getWidth()) / static_cast<float>(hover.getWidth())
-                        : 1.0f;
-    const juce::Rectangle<float> area(
-        static_cast<float>(static_cast<int>((1.0f - x) * static_cast<float>(w) * 0.5f)),
-        static_cast<float>(static_cast<int>(static_cast<float>(h) * (1.0f - x) * 0.5f)),
-        static_cast<float>(static_cast<int>(static_cast<float>(w) * x)),
-        static_cast<float>(static_cast<int>(static_cast<float>(h) * x)));
     ioGraphics.drawImage(frame, area);
+    if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+        DrawSilhouette(ioGraphics, frame, area, learn);
+    DrawSilhouette(ioGraphics, frame, area, std::as_const(*this).GetForeground().GetColour());
 }
 
 bool RegisterHoverableSliderWidget()

@@ -272,9 +272,8 @@ public:
     void RunResetTick();
     void RunHoverTick();
 
-protected:
     // Whether the parameter's MIDI assignment is being learned or edited: presses, drags and
-    // double clicks then belong to it.
+    // double clicks then belong to it (also the features').
     virtual bool IsParamAssigning(int32_t inParamId) const;
 
 private:

@@ -41,7 +41,9 @@ void IUncontrolledSlider::mouseUp(const juce::MouseEvent&)
 
 void IUncontrolledSlider::Draw(juce::Graphics& ioGraphics)
 {
-    SmartComponent::Draw(ioGraphics);
+    // The bar lies over the background and under the border and the text.
+    ADrawable& drawable = GetCurrentDrawable();
+    drawable.DrawBackground(ioGraphics);
     const float e = GetValue();
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
@@ -68,5 +70,8 @@ void IUncontrolledSlider::Draw(juce::Graphics& ioGraphics)
         bar = {0.0f, h - magnitude * h, w, magnitude * h};
     ioGraphics.setColour(juce::Colour(mColour));
     ioGraphics.fillRect(bar);
+    drawable.DrawBorder(ioGraphics);
+    drawable.DrawText(ioGraphics);
+    drawable.DrawForeground(ioGraphics);
 }
 } // namespace Talvesk::JuceTalveskLib

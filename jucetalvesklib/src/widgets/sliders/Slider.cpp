@@ -9,7 +9,6 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -178,20 +177,15 @@ SSliderAttribute Slider::GetSliderAttribute(const Node* inNode, const std::strin
     }
     read.Read("show-ghost", record.mShowGhost);
 
-    const Attribute* mapping = find("mapping");
-    const Attribute* minimum = find("mapping-min");
-    const Attribute* maximum = find("mapping-max");
-    if (mapping != nullptr || minimum != nullptr || maximum != nullptr)
+    const auto text = [&](const char* inName) -> std::optional<std::string>
     {
-        if (minimum == nullptr)
-            THROW_EXCEPTION("Attribute (" << "mapping-min" << ") required not defined");
-        if (maximum == nullptr)
-            THROW_EXCEPTION("Attribute (" << "mapping-max" << ") required not defined");
-        const std::string name = mapping != nullptr ? Text(mapping) : std::string("linear");
-        record.mMapping = MappingTools::ValueMapping(
-            MappingTools::PotardMappingUtils::CreateMappingFromName(name),
-            static_cast<float>(LeadingReal(Text(minimum))),
-            static_cast<float>(LeadingReal(Text(maximum))));
+        const Attribute* attribute = find(inName);
+        return attribute != nullptr ? std::optional<std::string>(Text(attribute)) : std::nullopt;
+    };
+    if (std::optional<MappingTools::ValueMapping> mapping =
+            ReadElementMapping(text("mapping"), text("mapping-min"), text("mapping-max")))
+    {
+        record.mMapping = std::move(*mapping);
         record.mMappingGiven = true;
     }
     if (const Attribute* attribute = find("mapping-precision"))

@@ -157,6 +157,9 @@ protected:
     // Reads the image and sizes the slider as the builder's creators do; inWhat names the class in
     // the error texts.
     void LoadImage(const SSliderAttribute& inAttributes, const std::string& inWhat);
+    // The learn frame of the default parameter, then its overlay colour, for the caller to fill
+    // its shape with; transparent, painting nothing, outside the learn modes.
+    juce::Colour PaintLearnOverlay(juce::Graphics& ioGraphics);
 
 private:
     class TimerReset;
@@ -173,8 +176,6 @@ private:
     void DrawHorizontalBar(juce::Graphics& ioGraphics, float inPosition);
     void DrawValueText(juce::Graphics& ioGraphics);
     void DrawValueIcon(juce::Graphics& ioGraphics, float inPosition);
-    // The hover overlay colour, transparent when the slider has none or is not hovered.
-    juce::Colour GetActiveHoverColour();
     bool IsVerticalCursor() const;
     void CloseGesture();
 

@@ -47,6 +47,21 @@ double LeadingReal(const std::string& inText)
     return end == begin ? 0.0 : value;
 }
 
+std::optional<MappingTools::ValueMapping> ReadElementMapping(const std::optional<std::string>& inName,
+                                                             const std::optional<std::string>& inMin,
+                                                             const std::optional<std::string>& inMax)
+{
+    if (!inName && !inMin && !inMax)
+        return std::nullopt;
+    if (!inMin)
+        THROW_EXCEPTION("Attribute (" << "mapping-min" << ") required not defined");
+    if (!inMax)
+        THROW_EXCEPTION("Attribute (" << "mapping-max" << ") required not defined");
+    return MappingTools::ValueMapping(
+        MappingTools::PotardMappingUtils::CreateMappingFromName(inName ? *inName : GetLinearMappingName()),
+        static_cast<float>(LeadingReal(*inMin)), static_cast<float>(LeadingReal(*inMax)));
+}
+
 SnapToPrecision ParseSnapToPrecision(const std::string& inText)
 {
     if (inText == "1" || inText == "all")
@@ -209,22 +224,14 @@ UI::AttributeRow<ISliderAttribute> MappingRow()
     };
     row.mRead = [](ISliderAttribute& ioRecord, const UI::RowSource& inSource)
     {
-        const std::optional<std::string> mapping = inSource.Raw(kSliderMappingAttributeName);
-        const std::optional<std::string> minimum = inSource.Raw(kSliderMappingMinAttributeName);
-        const std::optional<std::string> maximum = inSource.Raw(kSliderMappingMaxAttributeName);
-        if (!mapping && !minimum && !maximum)
+        std::optional<MappingTools::ValueMapping> mapping =
+            ReadElementMapping(inSource.Raw(kSliderMappingAttributeName),
+                               inSource.Raw(kSliderMappingMinAttributeName),
+                               inSource.Raw(kSliderMappingMaxAttributeName));
+        if (!mapping)
             return;
-        const std::string name = mapping ? *mapping : GetLinearMappingName();
-        if (!minimum)
-            THROW_EXCEPTION("Attribute (" << kSliderMappingMinAttributeName
-                                          << ") required not defined");
-        if (!maximum)
-            THROW_EXCEPTION("Attribute (" << kSliderMappingMaxAttributeName
-                                          << ") required not defined");
         ioRecord.mOwnMapping = true;
-        ioRecord.mMapping = MappingTools::ValueMapping(
-            MappingTools::PotardMappingUtils::CreateMappingFromName(name),
-            static_cast<float>(LeadingReal(*minimum)), static_cast<float>(LeadingReal(*maximum)));
+        ioRecord.mMapping = std::move(*mapping);
         ioRecord.mMapping.SetPrecision(-1);
         ioRecord.mMapping.SetFinePrecision(-1);
         ioRecord.mMapping.SetInverted(false);

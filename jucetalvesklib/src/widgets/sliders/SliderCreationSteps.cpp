@@ -3,6 +3,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 
@@ -20,5 +22,14 @@ void RegisterParamTooltip(DeclarativeUI::SmartComponent& ioComponent,
     ioBinding.SetTooltipWithDescription(inParams.mTooltipDescription);
     if (!ioManager->IsWatched(&ioComponent))
         ioManager->Watch(ioComponent, &ioBinding);
+}
+
+void FinishParamBinding(DeclarativeUI::WidgetRequest& ioRequest, DeclarativeUI::SmartComponent& ioComponent,
+                        DeclarativeUI::IViewControlled& ioBinding,
+                        const DeclarativeUI::ParametersAttributes& inParams)
+{
+    ioBinding.InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(), &ioComponent);
+    RegisterParamTooltip(ioComponent, ioBinding, ioRequest.mBuilder.GetShared().mParamTooltipManager,
+                         inParams);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,6 +1,7 @@
 #pragma once
-// Two steps of a slider's creation that need no template: the MIDI-learn owner behind the
-// builder's MIDI assignment manager, and the parameter tooltip registration.
+// Steps of the creation of a slider, and of every other parameter-bound widget, that need no
+// template: the MIDI-learn owner behind the builder's MIDI assignment manager, and the parameter
+// tooltip registration.
 #include "jucetalvesklib/src/DeclarativeUI/Binding/MidiAssignable.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -11,6 +12,7 @@ class IViewControlled;
 class ParamTooltipManager;
 class SmartComponent;
 struct ParametersAttributes;
+struct WidgetRequest;
 } // namespace DeclarativeUI
 class IMidiAssignmentManager;
 
@@ -21,4 +23,10 @@ void RegisterParamTooltip(DeclarativeUI::SmartComponent& ioComponent,
                           DeclarativeUI::IViewControlled& ioBinding,
                           DeclarativeUI::ParamTooltipManager* ioManager,
                           const DeclarativeUI::ParametersAttributes& inParams);
+// The last steps of a bound widget built from an element: its MIDI-learn records follow the
+// builder's MIDI assignment manager (so it shows the learn overlay and leaves presses to the
+// learning), then RegisterParamTooltip.
+void FinishParamBinding(DeclarativeUI::WidgetRequest& ioRequest, DeclarativeUI::SmartComponent& ioComponent,
+                        DeclarativeUI::IViewControlled& ioBinding,
+                        const DeclarativeUI::ParametersAttributes& inParams);
 } // namespace Talvesk::JuceTalveskLib

@@ -26,14 +26,6 @@ int CeilInt(float inValue)
     return static_cast<int>(std::ceil(inValue));
 }
 
-// The image's alpha channel filled with inColour, scaled into inArea.
-void DrawSilhouette(juce::Graphics& ioGraphics, const juce::Image& inImage,
-                    juce::Rectangle<float> inArea, juce::Colour inColour)
-{
-    ioGraphics.setColour(inColour);
-    ioGraphics.drawImage(inImage, inArea, juce::RectanglePlacement::stretchToFit, true);
-}
-
 // The image at half opacity: the background colour with alpha 128 as the current colour.
 void DrawHalfOpacity(juce::Graphics& ioGraphics, const juce::Image& inImage,
                      juce::Rectangle<float> inArea, juce::Colour inBackground)
@@ -55,13 +47,14 @@ bool Slider::IsVerticalCursor() const
     return mStyle == kVerticalFader || mStyle == kVerticalFaderAndBar;
 }
 
-juce::Colour Slider::GetActiveHoverColour()
+juce::Colour Slider::PaintLearnOverlay(juce::Graphics& ioGraphics)
 {
-    // The hover drawable inherits the normal fill; an own hover colour is what makes the
-    // slider repaint on mouse activity.
-    if (!GetRepaintsOnMouseActivity() || !isEnabled() || !isMouseOver(true))
+    if (FindParamController(-1) == nullptr)
         return juce::Colour(0x00000000u);
-    return GetHoverDrawable().GetBackground().GetColour();
+    const UI::MidiAssignable& learn = GetMidiAssignable(-1);
+    if (!learn.PaintMidiLearnOverlay(ioGraphics))
+        return juce::Colour(0x00000000u);
+    return juce::Colour(learn.GetMidiLearnOverlayColour());
 }
 
 void Slider::Draw(juce::Graphics& ioGraphics)
@@ -110,10 +103,16 @@ void Slider::DrawVerticalBar(juce::Graphics& ioGraphics, float inPosition)
     const int top = h - l;
     const juce::Image image = GetImage("image");
     if (mStyle == kVerticalBar && image.isValid())
+    {
         ioGraphics.drawImage(image, juce::Rectangle<int>(x0, top, t, l).toFloat());
+        if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+            DrawSilhouette(ioGraphics, image, juce::Rectangle<int>(x0, top, w, h).toFloat(), learn);
+    }
     else
     {
         Fill(ioGraphics, foreground, x0, top, t, l);
+        if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+            Fill(ioGraphics, learn, x0, top, t, l);
         if (mStyle == kVerticalBar && mShowGhost && mGhostValue >= 0.0f && mGhostValue != inPosition)
         {
             const juce::Colour ghost = foreground.withAlpha(static_cast<juce::uint8>(128)).contrasting(0.1f);
@@ -144,11 +143,17 @@ void Slider::DrawHorizontalBar(juce::Graphics& ioGraphics, float inPosition)
     const int l = Trunc(static_cast<float>(w) * inPosition);
     const juce::Image image = GetImage("image");
     if (mStyle == kHorizontalBar && image.isValid())
+    {
         ioGraphics.drawImage(image, juce::Rectangle<int>(0, y0, l, t).toFloat());
+        if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+            DrawSilhouette(ioGraphics, image, juce::Rectangle<int>(0, y0, w, h).toFloat(), learn);
+    }
     else
     {
         const int o = Trunc(static_cast<float>(w) * mOrigin);
         Fill(ioGraphics, foreground, std::min(l, o), y0, std::abs(l - o), t);
+        if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+            Fill(ioGraphics, learn, std::min(l, o), y0, std::abs(l - o), t);
         if (mStyle == kHorizontalBar && mShowGhost && mGhostValue >= 0.0f && mGhostValue != inPosition)
         {
             const juce::Colour ghost = foreground.withAlpha(static_cast<juce::uint8>(128)).contrasting(0.1f);
@@ -172,6 +177,8 @@ void Slider::DrawValueText(juce::Graphics& ioGraphics)
     ioGraphics.setFont(text.GetFont());
     ioGraphics.drawText(juce::String::fromUTF8(value.c_str()), getLocalBounds(),
                         juce::Justification(text.GetJustification()), true);
+    if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+        Fill(ioGraphics, learn, 0, 0, getWidth(), getHeight());
     const juce::Colour disabled(GetDisabledColour());
     if (!isEnabled() && disabled.getARGB() != kUnset)
         Fill(ioGraphics, disabled, 0, 0, getWidth(), getHeight());
@@ -216,10 +223,12 @@ void Slider::DrawStripFrame(juce::Graphics& ioGraphics, const std::string& inRol
     if (frame.isValid() && mFrameCount > 0)
     {
         ioGraphics.drawImage(frame, bounds);
+        if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+            DrawSilhouette(ioGraphics, frame, bounds, learn);
         if (mShowGhost && mGhostValue >= 0.0f)
             if (const juce::Image ghost = StripFrame(strip, mFrameCount, mGhostFrameIndex); ghost.isValid())
                 DrawHalfOpacity(ioGraphics, ghost, bounds, background);
-        const juce::Colour hover = GetActiveHoverColour();
+        const juce::Colour hover = ActiveHoverColour(*this);
         if (hover.getAlpha() != 0)
             DrawSilhouette(ioGraphics, frame, bounds, hover);
         DrawSilhouette(ioGraphics, frame, bounds, foreground);
@@ -294,6 +303,8 @@ void Slider::DrawFaderCursor(juce::Graphics& ioGraphics, float inPosition)
     }
     const juce::Rectangle<int> r = GetCursorBounds(image, inPosition);
     ioGraphics.drawImage(image, r.toFloat());
+    if (const juce::Colour learn = PaintLearnOverlay(ioGraphics); learn.getAlpha() != 0)
+        DrawSilhouette(ioGraphics, image, r.toFloat(), learn);
     if (mShowGhost && mGhostValue >= 0.0f && mGhostValue != inPosition)
     {
         juce::Rectangle<int> ghost = r;
@@ -305,7 +316,7 @@ void Slider::DrawFaderCursor(juce::Graphics& ioGraphics, float inPosition)
                               r.getY());
         DrawHalfOpacity(ioGraphics, image, ghost.toFloat(), std::as_const(*this).GetBackground().GetColour());
     }
-    const juce::Colour hover = GetActiveHoverColour();
+    const juce::Colour hover = ActiveHoverColour(*this);
     if (hover.getAlpha() != 0)
         DrawSilhouette(ioGraphics, image, r.toFloat(), hover);
 }

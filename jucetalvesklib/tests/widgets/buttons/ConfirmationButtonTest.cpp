@@ -95,6 +95,27 @@ TEST_F(ConfirmationButtonTest, PressOpensTheWarningAndOnlyOkActs)
     EXPECT_EQ(Param().mOpenGestures, 0);
 }
 
+// A replayed press that the learning takes changes nothing, and the component's own release
+// still runs: its listeners hear the release.
+TEST_F(ConfirmationButtonTest, AConfirmedPressTakenByLearnStillReleases)
+{
+    struct Releases : DeclarativeUI::ISmartComponentListener
+    {
+        Releases() : ISmartComponentListener("releases") {}
+        void OnMouseUp(DeclarativeUI::SmartComponent&, const juce::MouseEvent&) override { ++mCount; }
+        int mCount = 0;
+    } releases;
+    mButton->AddListener(&releases);
+    mButton->SetPopup(&mPopup);
+    Param().mTakesSelection = true;
+    mButton->mouseDown(Press(*mButton, 5.0f));
+    mPopup.Press(0);
+    EXPECT_FALSE(mButton->GetToggleState());
+    EXPECT_TRUE(Param().mLog.empty());
+    EXPECT_EQ(releases.mCount, 1);
+    mButton->RemoveListener(&releases);
+}
+
 TEST_F(ConfirmationButtonTest, OkAfterTheButtonIsGoneOnlyClosesThePopup)
 {
     mButton->SetPopup(&mPopup);
@@ -114,6 +135,33 @@ TEST(ConfirmationButtonBuildTest, NeedsTheDescriptionsMessagePopup)
         "<confirmationbutton title=\"C\" x=\"0\" y=\"0\" w=\"20\" h=\"10\" param=\"Init\" "
         "info-text=\"Reset all?\"/>"))));
     EXPECT_THAT(rig.mBuilder->GetLastError(), ::testing::HasSubstr("MessagePopup"));
+}
+
+// The element's icon and switch are read as a parameter-bound button's.
+TEST(ConfirmationButtonBuildTest, ReadsTheIconAndTheSwitchOfItsElement)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterParameterControlCreators();
+    DeclarativeUI::UIBuilderRig rig;
+    FakeMessagePopup popup;
+    rig.mBuilder->GetShared().mComponents["MessagePopup"] = &popup;
+    rig.mGenerator.mParams[1] = {"Init", {"off", "on"}, 0, 0.0f};
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<confirmationbutton title=\"Icon\" x=\"0\" y=\"0\" w=\"40\" h=\"20\" param=\"Init\" "
+        "is-icon=\"1\" icon-text=\"X\" icon-font=\"DejaVu Sans\"/>"
+        "<confirmationbutton title=\"Switch\" x=\"0\" y=\"30\" w=\"40\" h=\"20\" param=\"Init\" "
+        "switch=\"1\" switch-w=\"10\" switch-h=\"10\"/>"))))
+        << rig.mBuilder->GetLastError();
+    auto* icon = dynamic_cast<ConfirmationButton*>(rig.Find("Icon"));
+    auto* switcher = dynamic_cast<ConfirmationButton*>(rig.Find("Switch"));
+    ASSERT_TRUE(icon != nullptr && switcher != nullptr);
+    EXPECT_TRUE(icon->GetIcon().mHasIcon);
+    EXPECT_EQ(icon->GetIcon().mText, "X");
+    EXPECT_FALSE(icon->GetSwitch().mEnabled);
+    EXPECT_TRUE(switcher->GetSwitch().mEnabled);
+    EXPECT_FALSE(switcher->GetIcon().mHasIcon);
+    // Trigger on press, whatever the element says.
+    EXPECT_TRUE(switcher->GetClickOnPress());
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -104,5 +104,41 @@ TEST(IUncontrolledSliderTest, BarFillsFromTheStartEdgeOrTheCentre)
                 << c.mBipolar << c.mOrientation << c.mValue << " at " << p.x << "," << p.y;
     }
 }
+
+// The bar lies over the background and under the border and the value text, as on the
+// dispersion panel's sliders: a full bar still shows its white border and its white text.
+TEST(IUncontrolledSliderTest, TheBarLiesUnderTheBorderAndTheText)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    HeldSlider slider("U");
+    slider.setSize(70, 100);
+    slider.SetBipolar(true);
+    slider.SetOrientation(1);
+    slider.SetColour(0xff555555u);
+    slider.SetBackgroundColour(juce::Colour(0xff000000u));
+    slider.SetBorderColour(juce::Colour(0xffffffffu));
+    slider.SetBorderOn(true);
+    slider.GetBorder().SetThickness(4.0f);
+    slider.GetTextDrawable().SetTextColour(juce::Colour(0xffffffffu));
+    slider.GetTextDrawable().SetFontSize(25.0f);
+    slider.GetTextDrawable().SetText("88");
+    slider.GetTextDrawable().SetBounds({0.0f, 0.0f, 70.0f, 100.0f});
+    slider.SetValue(1.0f);
+    juce::Image image(juce::Image::ARGB, 70, 100, true);
+    {
+        juce::Graphics g(image);
+        slider.Draw(g);
+    }
+    // Background below the centre, bar above it, border on the bar's edge.
+    EXPECT_EQ(image.getPixelAt(35, 90).getARGB(), 0xff000000u);
+    EXPECT_EQ(image.getPixelAt(35, 10).getARGB(), 0xff555555u);
+    EXPECT_EQ(image.getPixelAt(1, 10).getARGB(), 0xffffffffu);
+    // The text, centred over the middle of the bar's height, shows white on it.
+    int white = 0;
+    for (int y = 30; y < 50; ++y)
+        for (int x = 10; x < 60; ++x)
+            white += image.getPixelAt(x, y).getBrightness() > 0.9f ? 1 : 0;
+    EXPECT_GT(white, 10);
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SliderTest

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -482,10 +483,12 @@ void WithFader::DrawShapeHandle(juce::Graphics& ioGraphics, const juce::Rectangl
     }
     if (mWithText || mWithStaticText)
     {
-        const std::string text =
-            mWithText ? slider.GetValueText(-1) : std::string(slider.getName().toStdString());
-        ioGraphics.setColour(juce::Colours::white);
-        ioGraphics.drawText(text, inner, juce::Justification::centred, true);
+        const std::string text = mWithText ? slider.GetValueText(-1) : slider.GetText();
+        const TextDrawable& look = std::as_const(slider).GetTextDrawable();
+        ioGraphics.setColour(look.GetTextColour());
+        ioGraphics.setFont(look.GetFont());
+        ioGraphics.drawText(juce::String::fromUTF8(text.c_str()), inner, juce::Justification::centred,
+                            true);
     }
 }
 
@@ -583,7 +586,8 @@ bool WithFader::HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent
         return false;
     const int32_t current = slider.GetCurrentParamId();
     const int32_t addressed = ioParamId == -1 ? slider.GetMainParamId() : ioParamId;
-    if (addressed != current)
+    // While learning, the press is the slider base's: it picks the fader for the assignment.
+    if (addressed != current || slider.IsParamAssigning(addressed))
         return false;
     const juce::Rectangle<float> hit = GetHitBounds();
     const juce::Point<float> at = inEvent.position;

@@ -1219,8 +1219,10 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
         (mZone == KnobZone::Ring && mHoverColourOnRing))
     {
         const juce::Colour hoverBackground = GetHoverDrawable().GetBackground().GetColour();
-        overlay = SoftKnobUnder(overlay, SoftKnobIsSet(hoverBackground) ? hoverBackground
-                                                              : juce::Colours::transparentBlack);
+        // The learn tint stays over the hover colour.
+        overlay = SoftKnobUnder(SoftKnobIsSet(hoverBackground) ? hoverBackground
+                                                               : juce::Colours::transparentBlack,
+                                overlay);
     }
     const juce::Colour disabled(GetDisabledColour());
     if (!enabled && disabled.getAlpha() != 0)

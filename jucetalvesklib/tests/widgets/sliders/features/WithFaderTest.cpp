@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithFader.h"
 
 #include "jucetalvesklib/tests/widgets/sliders/features/FeatureTestRig.h"
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
 {
@@ -115,21 +116,28 @@ TEST_F(FeatureTest, FaderJumpsOutsideTheHandleAndEndsItsOwnGesture)
         float mPressY;
         float mValueAfterPress;
         bool mJumped;
+        // MIDI learn on: the press picks the fader for learning.
+        bool mLearning = false;
     };
     const Case cases[] = {
         {"", 10.0f, 0.9f, true},
         {"", 50.0f, 0.5f, false},
         {"jump-to-mouse='0'", 10.0f, 0.5f, false},
         {"", 100.0f, 0.0f, true},
+        {"", 10.0f, 0.5f, false, true},
     };
+    ::Talvesk::Test::FakeMidiAssignmentManager midi;
     for (const Case& c : cases)
     {
         auto fader = Make<Fader>("<s param='5' fader-size='10' " + c.mAttributes + "/>");
         SliderParam& param = mGenerator.Param(mGenerator.mMade.size() - 1);
+        fader->InitMidiAssignables(&midi, fader.get());
+        fader->GetMidiAssignable(5).mLearnable = true;
+        fader->GetMidiAssignable(5).mMidiLearnOn = c.mLearning;
         const juce::Point<float> at(10.0f, c.mPressY);
         fader->mouseDown(Event(*fader, at, at, kLeft));
-        EXPECT_NEAR(param.mValue, c.mValueAfterPress, 1e-4f) << c.mPressY << c.mAttributes;
-        EXPECT_EQ(fader->HasOpenJump(), c.mJumped) << c.mPressY << c.mAttributes;
+        EXPECT_NEAR(param.mValue, c.mValueAfterPress, 1e-4f) << c.mPressY << c.mAttributes << c.mLearning;
+        EXPECT_EQ(fader->HasOpenJump(), c.mJumped) << c.mPressY << c.mAttributes << c.mLearning;
         fader->mouseUp(Event(*fader, at, at, kLeft));
         EXPECT_EQ(param.mOpenGestures, 0) << c.mPressY << c.mAttributes;
         EXPECT_FALSE(fader->HasOpenJump());
@@ -197,6 +205,45 @@ TEST_F(FeatureTest, FaderDrawsItsCapOnlyWithAColour)
     auto invisible = Make<Fader>("<s param='5' fader-size='10'/>");
     invisible->SetViewDisplayState(kViewDisplayHidden);
     EXPECT_EQ(Paint(*invisible).getPixelAt(10, 50).getAlpha(), 0);
+}
+
+// The handle's text is the slider's value text or its own text, in its text look's font and
+// colour; an empty own text draws nothing. A 100 x 40 bar with a green handle 30 high.
+TEST_F(FeatureTest, FaderTextTakesTheSlidersTextAndLook)
+{
+    mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
+    struct Case
+    {
+        std::string mAttributes;
+        std::string mText;
+        bool mTextShown;
+    };
+    const Case cases[] = {
+        {"fader-with-static-text='1'", "WW", true},
+        {"fader-with-static-text='1'", "", false},
+        {"fader-with-text='1'", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        auto fader = Make<Fader>("<s param='5' fader-size='30' fader-color='ff00ff00' " + c.mAttributes + "/>",
+                                 100, 40);
+        fader->SetViewDisplayState(kViewDisplayHidden);
+        fader->SetText(c.mText);
+        fader->GetTextDrawable().SetTextColour(juce::Colour(0xFFFF0000u));
+        const juce::Image image = Paint(*fader);
+        int red = 0;
+        int blue = 0;
+        for (int y = 6; y < 34; ++y)
+            for (int x = 1; x < 99; ++x)
+            {
+                const juce::Colour pixel = image.getPixelAt(x, y);
+                red += pixel.getRed() > 120 ? 1 : 0;
+                blue += pixel.getBlue() > 60 ? 1 : 0;
+            }
+        EXPECT_EQ(red > 0, c.mTextShown) << c.mAttributes << " '" << c.mText << "'";
+        // Red over the green handle has no blue: no text in another colour (white has).
+        EXPECT_EQ(blue, 0) << c.mAttributes << " '" << c.mText << "'";
+    }
 }
 
 TEST_F(FeatureTest, FaderPopupFollowsTheHandleWhenTracking)

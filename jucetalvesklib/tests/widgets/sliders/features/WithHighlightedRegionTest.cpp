@@ -302,12 +302,16 @@ TEST_F(HighlightTest, DrawsOnlyAShownRange)
         Range mRange;
         std::map<int32_t, float> mFlags;
         bool mPainted;
+        // The region parameter announced a change since the slider was made; a saved range
+        // shows as the editor opens, before any change.
+        bool mNotified = true;
     };
     const Case cases[] = {
         {{0.2f, 0.6f}, {}, true},
         {{-1.0f, -1.0f}, {}, false},
         {{0.2f, 0.6f}, {{kOn, 0.0f}}, false},
         {{0.2f, 0.6f}, {{kOn, 1.0f}}, true},
+        {{0.2f, 0.6f}, {}, true, false},
     };
     for (const Case& c : cases)
     {
@@ -316,7 +320,8 @@ TEST_F(HighlightTest, DrawsOnlyAShownRange)
         for (const auto& [id, value] : c.mFlags)
             flags.push_back(id);
         auto slider = Make<Highlight>(WithHighlightedRegionElement(flags, "highlight-color='ffff0000'"));
-        slider->UpdateViewFromModel(kRegion);
+        if (c.mNotified)
+            slider->UpdateViewFromModel(kRegion);
         slider->SetViewDisplayState(kViewDisplayHidden);
         const juce::Image image = Paint(*slider);
         bool anyRed = false;

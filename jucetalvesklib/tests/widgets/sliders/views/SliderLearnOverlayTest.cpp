@@ -40,6 +40,14 @@ void SetLearn(UI::MidiAssignable& ioRecord, bool inOn, bool inTarget)
 
 template <class View> using Plain = SliderComposer<View, NoFeature, WithNoFeature>;
 
+// A knob the pointer stays over.
+class HoveredSoftKnob : public SoftKnob
+{
+public:
+    using SoftKnob::SoftKnob;
+    void Hover() { SetPressedOrHovered(true); }
+};
+
 // Each view with the learn overlay over the part it covers (its whole face, its bar, its span),
 // probed at one point: the pixel with the learn state shown is the pixel without it with the
 // overlay painted over it.
@@ -112,6 +120,11 @@ TEST_F(SliderLearnOverlayTest, EveryViewPaintsTheOverlay)
     auto knob = Make<SoftKnob>("<softknob center-color='FF303030'/>", 100, 100);
     ExpectOverlaid(*knob, {50, 50}, "knob centre");
     ExpectOverlaid(*knob, OnRing(0.75f, 40.0f), "knob band");
+    // Hovered: the learn tint lies over the hover colour of the band.
+    auto hovered = Make<HoveredSoftKnob>("<softknob/>", 100, 100);
+    hovered->GetHoverDrawable().GetBackground().SetColour(juce::Colour(0xC0FFFFFFu));
+    hovered->Hover();
+    ExpectOverlaid(*hovered, OnRing(0.75f, 40.0f), "hovered knob band");
     // Bar: over the inner bar.
     ISliderAttribute horizontal;
     horizontal.mOrientation = 1;
