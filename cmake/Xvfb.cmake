@@ -17,7 +17,8 @@ function(kv_xvfb_fixture target out_fixture)
     # The window manager of kv_xvfb_window_manager, when the target asks for one.
     add_test(NAME ${target}.XvfbStart
         COMMAND ${KV_XVFB_SCRIPTS}/xvfb-server.sh start ${_state}
-            "$<TARGET_PROPERTY:${target},KV_XVFB_WINDOW_MANAGER>")
+            "$<TARGET_PROPERTY:${target},KV_XVFB_WINDOW_MANAGER>"
+            "$<TARGET_PROPERTY:${target},KV_XVFB_SCREEN>")
     add_test(NAME ${target}.XvfbStop
         COMMAND ${KV_XVFB_SCRIPTS}/xvfb-server.sh stop ${_state})
     set_tests_properties(${target}.XvfbStart PROPERTIES FIXTURES_SETUP ${_fixture} TIMEOUT 60)
@@ -36,4 +37,10 @@ function(kv_xvfb_window_manager target)
         message(FATAL_ERROR "${target} needs a window manager (package openbox, installed by scripts/setup)")
     endif()
     set_property(TARGET ${target} PROPERTY KV_XVFB_WINDOW_MANAGER ${KV_WINDOW_MANAGER_PROGRAM})
+endfunction()
+
+# kv_xvfb_screen(<target> <width>x<height>x<depth>): <target>'s server has a screen of that size
+# (1280x1024x24 otherwise), for a host whose windows are larger.
+function(kv_xvfb_screen target screen)
+    set_property(TARGET ${target} PROPERTY KV_XVFB_SCREEN ${screen})
 endfunction()

@@ -4,12 +4,14 @@
 # state folder holds the display number and the server's process id for the test runner
 # (xvfb-exec.sh) and for the stop step. A window manager given to start runs on the server until
 # the stop (its process id in the state folder too).
-#   xvfb-server.sh start <state folder> [window manager program]
+#   xvfb-server.sh start <state folder> [window manager program] [screen, e.g. 1920x1200x24]
 #   xvfb-server.sh stop <state folder>
 set -euo pipefail
 action="$1"
 state="$2"
 window_manager="${3:-}"
+screen="${4:-}"
+[ -n "$screen" ] || screen=1280x1024x24
 
 stop_process() {
     local pid="$1"
@@ -42,7 +44,7 @@ start)
     # would be found by the programs that run without one, and its stop would end them. A number
     # in use makes the server exit at once (its lock file decides), and the next one is tried.
     for number in $(seq 100 299); do
-        Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        Xvfb ":$number" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
             3>"$state/display.tmp" >"$state/server.log" 2>&1 &
         echo $! >"$state/pid"
         # The server writes its display number once it accepts connections.
