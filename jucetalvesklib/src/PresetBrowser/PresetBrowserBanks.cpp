@@ -99,18 +99,29 @@ void PresetBrowserController::RemoveInsideRoot(const fs::path& inPath, const fs:
     std::error_code error;
     if (!fs::exists(fs::symlink_status(inPath, error)))
         return;
+    // The entry itself is removed, never what a link of that name points to: its folder must
+    // resolve inside the root.
+    std::string folder;
+    std::string root;
     std::string below;
-    if (!PathBelowFolder(MakeComparablePath(inPath, false), MakeComparablePath(inRoot, false),
-                         below))
+    if (!ResolveComparablePath(inPath.parent_path(), folder) ||
+        !ResolveComparablePath(inRoot, root) ||
+        !PathBelowFolder(folder + "/" + inPath.filename().string(), root, below))
     {
         TLOG("preset", eLogError,
              "Not removed, outside " << inRoot.string() << ": " << inPath.string());
         return;
     }
+    const fs::path entry = fs::path(folder) / inPath.filename();
+    if (fs::is_symlink(fs::symlink_status(entry, error)))
+    {
+        TLOG("preset", eLogError, "Not removed, a link: " << inPath.string());
+        return;
+    }
     if (inRecursive)
-        fs::remove_all(inPath, error);
+        fs::remove_all(entry, error);
     else
-        fs::remove(inPath, error);
+        fs::remove(entry, error);
     if (error)
         LogRemovalError(inPath, error);
 }
@@ -155,16 +166,17 @@ bool PresetBrowserController::WritePresetToBank(PresetData inPreset, const std::
     if (PresetExistsInBank(id, true))
         return false;
     const fs::path path = MakePresetFilePath(id);
-    std::string below;
-    if (!PathBelowFolder(MakeComparablePath(path, false), mModel->GetDatabaseFolder(), below))
+    std::string resolved;
+    if (!mModel->ResolvePresetPath(path.string(), resolved))
         return false;
     std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (fs::exists(path, error) || !PresetData::WritePresetFile(path.string(), inPreset))
+    fs::create_directories(fs::path(resolved).parent_path(), error);
+    if (fs::exists(fs::symlink_status(resolved, error)) ||
+        !PresetData::WritePresetFile(resolved, inPreset))
         return false;
     const uint64_t saved = static_cast<uint64_t>(NowSeconds());
-    WriteOrDefer("The copy of preset " + id.mName + " into bank " + inBank, [this, id, path, saved]
-                 { mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true), saved); });
+    WriteOrDefer("The copy of preset " + id.mName + " into bank " + inBank,
+                 [this, id, resolved, saved] { mModel->AddOrUpdatePreset(id, resolved, saved); });
     return true;
 }
 

@@ -127,16 +127,15 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
         const std::string relative = path.substr(path.find_first_not_of("/\\") == std::string::npos
                                                      ? path.size()
                                                      : path.find_first_not_of("/\\"));
-        const fs::path joined = (fs::path(root) / relative).lexically_normal();
-        std::string below;
-        if (root.empty() || !PathBelowFolder(MakeComparablePath(joined, false),
-                                             MakeComparablePath(root, false), below))
+        const fs::path joined = fs::path(root) / relative;
+        std::string resolved;
+        if (root.empty() || !mModel->ResolvePresetPath(joined.generic_string(), resolved, true))
         {
             TLOG("preset", eLogError,
                  "Preset path " << inPath << " leaves the presets root " << root << ": not loaded");
             return false;
         }
-        path = joined.generic_string();
+        path = resolved;
     }
     PresetLoadRequest request;
     request.mPath = path;

@@ -245,7 +245,15 @@ PresetBrowserController::FindPresetFiles(const std::string& inName, const std::s
                                           files.emplace_back(inValues[0], std::stoi(inValues[1]));
                                       return 0;
                                   });
-    return files;
+    // A row is found only through the file it resolves to inside the presets root.
+    std::vector<std::pair<std::string, int32_t>> inside;
+    for (auto& [path, instrument] : files)
+    {
+        std::string resolved;
+        if (mModel->ResolvePresetPath(path, resolved))
+            inside.emplace_back(std::move(resolved), instrument);
+    }
+    return inside;
 }
 
 std::vector<std::string> PresetBrowserController::CompleteNames(const char* inHead,

@@ -128,8 +128,8 @@ bool PresetBrowserModel::ResolvePresetPath(const std::string& inPath, std::strin
         return true;
     if (!inPath.empty() && (inPath[0] == '/' || inPath[0] == '\\'))
     {
-        std::string resolved = MakeComparablePath(inPath, true);
-        if (IsInPresetFolders(resolved))
+        std::string resolved;
+        if (ResolveComparablePath(inPath, resolved) && IsInPresetFolders(resolved))
         {
             outResolved = std::move(resolved);
             return true;
@@ -154,9 +154,9 @@ bool PresetBrowserModel::IsInPresetFolders(const std::string& inComparablePath) 
 
 void PresetBrowserModel::AddPresetFolder(const std::string& inFolder)
 {
-    const std::string folder = MakeComparablePath(inFolder, true);
+    std::string folder;
     std::string relative;
-    if (folder.empty() || folder == "/" || folder == mDatabaseFolder ||
+    if (!ResolveComparablePath(inFolder, folder) || folder == "/" || folder == mDatabaseFolder ||
         PathBelowFolder(folder, mDatabaseFolder, relative))
         return;
     std::lock_guard<std::mutex> lock(mPresetFoldersMutex);

@@ -347,9 +347,14 @@ PresetBrowserController::ComparableEntryPath(const fs::directory_entry& inEntry,
                                              const std::string& inComparableFolder) const
 {
     std::error_code error;
-    // A link is stored as what it points to, as every other writer stores it.
+    // A link is stored as what it points to, as every other writer stores it; one that cannot
+    // be resolved leads nowhere (empty: no preset folder holds it).
     if (inEntry.is_symlink(error))
-        return MakeComparablePath(inEntry.path(), true);
+    {
+        std::string resolved;
+        ResolveComparablePath(inEntry.path(), resolved);
+        return resolved;
+    }
     return inComparableFolder + "/" + inEntry.path().filename().string();
 }
 
@@ -438,7 +443,13 @@ bool PresetBrowserController::processPresetsFiles(const std::string& inFolder,
     }
     if (mStopPopulation)
         return false;
-    const std::string folder = MakeComparablePath(inFolder, true);
+    std::string folder;
+    if (!ResolveComparablePath(inFolder, folder))
+    {
+        TLOG_AT(kPresetLogCategory, eLogError,
+                "[DIR NOT RESOLVED] Cannot process presets " << inFolder);
+        return false;
+    }
     // A folder the program scans itself holds presets, also outside the presets root (a pack
     // being installed).
     mModel->AddPresetFolder(folder);
@@ -598,8 +609,10 @@ void PresetBrowserController::MoveOrDropForeignRows()
         if (name == "." || name == "..")
             return false;
         const auto [folder, added] = folders.try_emplace(inPath.substr(0, slash), false);
+        std::string resolved;
         if (added)
-            folder->second = MakeComparablePath(folder->first, true) == folder->first;
+            folder->second =
+                ResolveComparablePath(folder->first, resolved) && resolved == folder->first;
         std::error_code error;
         return folder->second && !fs::is_symlink(fs::symlink_status(inPath, error));
     };
@@ -608,7 +621,9 @@ void PresetBrowserController::MoveOrDropForeignRows()
     for (const auto& [key, path] : rows)
     {
         std::string resolved;
-        if (isResolvedInside(path) || model.ResolvePresetPath(path, resolved, true))
+        if (isResolvedInside(path))
+            continue;
+        if (model.ResolvePresetPath(path, resolved, true))
             continue;
         // A database carried over from another root (a copy, a restored backup): its row follows
         // the same file below this root, favourite, tags and playlist entries with it. The

@@ -15,6 +15,7 @@
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
 #include "testsupport/db/NullBrowserController.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/SpecialFiles.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserTest
 {
@@ -69,7 +70,19 @@ protected:
         WriteBytes(Root() / "Shared" / "Tags" / "Red.json", "{\"name\": \"Red\"}");
         fs::create_symlink(Outside() / "secret", Product() / "User" / "MyBank" / "link");
         fs::create_directory_symlink(Outside(), Product() / "User" / "Linked");
+        // A folder of the bank that no path through it resolves, and a way out through it that
+        // the system walks: up from its target to the bank, then out of the root.
+        const size_t depth =
+            ::Talvesk::Test::MakeLinkPastPathLimit(Product() / "User" / "MyBank", "Deep");
+        mWayOut = "Deep";
+        for (size_t up = 0; up < depth + 4; ++up)
+            mWayOut += "/..";
+        mWayOut += "/Elsewhere/secret";
+        fs::create_symlink(mWayOut, Product() / "User" / "MyBank" / "longlink");
+        ASSERT_TRUE(fs::is_regular_file(Product() / "User" / "MyBank" / "longlink"));
     }
+    // From the bank folder to Outside() / "secret" through the folder past the path limit.
+    std::string mWayOut;
     fs::path Outside() const { return mFolder.Path() / "Elsewhere"; }
     fs::path OtherRoot() const { return mFolder.Path() / "Other" / "Presets"; }
     fs::path Product() const { return Root() / "Kelvane V"; }
@@ -118,6 +131,9 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
         {"up and out through ..", root + "/Kelvane V/User/MyBank/../../../../Elsewhere/secret"},
         {"a link in the bank to a file elsewhere", root + "/Kelvane V/User/MyBank/link"},
         {"a linked folder of the product", root + "/Kelvane V/User/Linked/secret"},
+        {"up and out through a folder past the path limit",
+         root + "/Kelvane V/User/MyBank/" + mWayOut},
+        {"a link that leads out past the path limit", root + "/Kelvane V/User/MyBank/longlink"},
         {"the database itself", database},
         {"a tag file of the root", root + "/Shared/Tags/Red.json"},
         {"a relative path", "Kelvane V/User/MyBank/Lead"},
@@ -152,6 +168,23 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
          }},
         {"like", [&](const std::string& inKey, const std::string&)
          { EXPECT_FALSE(b.SetFavorite(inKey, true, false, -1, true)); }},
+        {"load",
+         [&](const std::string& inKey, const std::string&)
+         {
+             const std::string name =
+                 Db().queryText("SELECT name FROM Preset_Id WHERE key_id = " + inKey);
+             EXPECT_TRUE(b.FindPresetFiles(name, "MyBank", 68).empty());
+             b.RefreshPresetList(true, false);
+             const auto& results = b.GetModel().GetResults();
+             for (size_t i = 0; i < results.size(); ++i)
+             {
+                 if (std::to_string(results[i].mKey) == inKey)
+                 {
+                     EXPECT_FALSE(b.LoadResultAt(static_cast<int32_t>(i)));
+                 }
+             }
+             EXPECT_TRUE(mManager.mLoads.empty());
+         }},
         {"copy to a bank",
          [&](const std::string&, const std::string& inPath)
          {
@@ -275,6 +308,8 @@ TEST_F(PresetDatabaseRootsTest, ALinkOutOfTheRootGetsNoRow)
     const auto kept = Kept();
     Open();
     EXPECT_EQ(RowsNaming(MakeComparablePath(Outside() / "secret", true)), 0);
+    EXPECT_EQ(RowsNaming(MakeComparablePath(Product() / "User" / "MyBank" / "longlink", false)),
+              0);
     EXPECT_EQ(Db().queryInt("SELECT COUNT(*) FROM Preset_Id"), 2);
     EXPECT_TRUE(mController->DeleteUserBank("MyBank"));
     EXPECT_EQ(Kept(), kept);
