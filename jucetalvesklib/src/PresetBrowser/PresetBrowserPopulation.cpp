@@ -618,13 +618,24 @@ void PresetBrowserController::MoveOrDropForeignRows()
     };
     std::vector<std::pair<int64_t, std::string>> moved;
     std::vector<int64_t> dropped;
+    // Rows of a file stored in another spelling (the root reached through a link, or moved and
+    // linked from its old place) beside the row of its resolved path: old key, resolved path.
+    std::vector<std::pair<int64_t, std::string>> merged;
     for (const auto& [key, path] : rows)
     {
         std::string resolved;
         if (isResolvedInside(path))
             continue;
         if (model.ResolvePresetPath(path, resolved, true))
+        {
+            if (resolved == path)
+                continue;
+            if (stored.insert(resolved).second)
+                moved.emplace_back(key, resolved);
+            else
+                merged.emplace_back(key, resolved);
             continue;
+        }
         // A database carried over from another root (a copy, a restored backup): its row follows
         // the same file below this root, favourite, tags and playlist entries with it. The
         // root's own row of that file, when it has one, is kept instead.
@@ -638,13 +649,24 @@ void PresetBrowserController::MoveOrDropForeignRows()
                            << root);
         dropped.push_back(key);
     }
-    if (moved.empty() && dropped.empty())
+    if (moved.empty() && dropped.empty() && merged.empty())
         return;
     std::optional<ScopedTransaction> transaction;
     if (OwnTransactionAllowed())
         transaction.emplace(database);
     for (const auto& [key, path] : moved)
         database.executeBound("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {path, key});
+    // One file, one row: the resolved path's row keeps what the user kept on the other.
+    for (const auto& [key, path] : merged)
+    {
+        database.executeBound(
+            "UPDATE Preset_Id SET favorite = MAX(IFNULL(favorite, 0), (SELECT IFNULL(favorite, 0) "
+            "FROM Preset_Id WHERE key_id = ?)), time_last_open = MAX(CAST(time_last_open AS "
+            "INTEGER), (SELECT CAST(time_last_open AS INTEGER) FROM Preset_Id WHERE key_id = ?)) "
+            "WHERE file_path = ?",
+            {key, key, path});
+        dropped.push_back(key);
+    }
     model.DeletePresetRows(dropped, false);
     if (transaction)
         transaction->Commit();

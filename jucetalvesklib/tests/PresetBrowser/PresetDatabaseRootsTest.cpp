@@ -239,14 +239,33 @@ TEST_F(PresetDatabaseRootsTest, APlaylistEntryOutsideTheRootOffersNoPathToWriteT
     EXPECT_EQ(mController->GetPlaylistEntryPath(2), "");
 }
 
-// A database carried over from another presets root, copied beside it or moved: its rows follow
-// the same files below this root (with what the user kept on them), rows whose file this root
-// lacks go, and a bank delete here leaves the other root's files alone.
+// A database carried over from another presets root, copied beside it, moved, or moved and
+// reached through a link from its old place: its rows follow the same files below this root
+// (with what the user kept on them), one row per file, rows whose file this root lacks go, and a
+// bank delete here leaves the other root's files alone.
 TEST_F(PresetDatabaseRootsTest, ACarriedOverDatabaseFollowsThisRootsFiles)
 {
-    for (const bool moved : {false, true})
+    enum class ECarry
     {
-        SCOPED_TRACE(moved ? "moved" : "copied");
+        eCopied,
+        eMoved,
+        eMovedAndLinked,
+    };
+    struct Case
+    {
+        const char* mWhat;
+        ECarry mCarry;
+        // The rows of files this root lacks that go as rows of another root.
+        size_t mDropped;
+    };
+    const std::vector<Case> cases = {
+        {"copied", ECarry::eCopied, 1},
+        {"moved", ECarry::eMoved, 1},
+        {"moved and reached through a link from its old place", ECarry::eMovedAndLinked, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
         ::Talvesk::Test::TempDir folder("kv-roots");
         const fs::path first = folder.Path() / "First" / "Presets";
         const fs::path second = folder.Path() / "Second" / "Presets";
@@ -270,20 +289,27 @@ TEST_F(PresetDatabaseRootsTest, ACarriedOverDatabaseFollowsThisRootsFiles)
             Database& db = controller.GetModel().GetDatabase();
             ASSERT_EQ(db.queryInt("SELECT COUNT(*) FROM Preset_Id"), 3);
             // Something the user keeps on a row and nowhere else.
-            db.execute("UPDATE Preset_Id SET time_last_open = '1234' WHERE name = 'Lead'");
+            db.execute("UPDATE Preset_Id SET time_last_open = '1234', favorite = 1 WHERE name = "
+                       "'Lead'");
         }
-        if (moved)
-            fs::rename(first.parent_path(), second.parent_path());
-        else
+        fs::path opened = second;
+        if (c.mCarry == ECarry::eCopied)
         {
             fs::create_directories(second.parent_path());
             fs::copy(first, second, fs::copy_options::recursive);
+        }
+        else
+            fs::rename(first.parent_path(), second.parent_path());
+        if (c.mCarry == ECarry::eMovedAndLinked)
+        {
+            fs::create_directory_symlink(second.parent_path(), first.parent_path());
+            opened = first;
         }
         fs::remove(second / "Kelvane V" / "User" / "MyBank" / "Gone");
         const auto firstFiles = Snapshot(first);
 
         ::Talvesk::Test::LogCapture log("database warning\n");
-        DatabaseTest::TestBrowserController controller((second / "db.db3").string(), manager);
+        DatabaseTest::TestBrowserController controller((opened / "db.db3").string(), manager);
         controller.Init(false);
         Database& db = controller.GetModel().GetDatabase();
         const std::string root = MakeComparablePath(second, true);
@@ -292,11 +318,20 @@ TEST_F(PresetDatabaseRootsTest, ACarriedOverDatabaseFollowsThisRootsFiles)
         for (const auto& path : paths)
             EXPECT_EQ(path.at(0).rfind(root + "/Kelvane V/User/MyBank/", 0), 0u) << path.at(0);
         EXPECT_EQ(db.queryText("SELECT time_last_open FROM Preset_Id WHERE name = 'Lead'"), "1234");
-        EXPECT_EQ(log.Matching("dropped").size(), 1u) << "the row of Gone";
+        EXPECT_EQ(db.queryText("SELECT favorite FROM Preset_Id WHERE name = 'Lead'"), "1");
+        EXPECT_EQ(controller.FindPresetFiles("Lead", "MyBank", 68).size(), 1u);
+        EXPECT_EQ(log.Matching("dropped").size(), c.mDropped) << "the row of Gone";
+
+        // A second start finds nothing to change: still one row per file.
+        controller.Init(false);
+        EXPECT_EQ(db.queryInt("SELECT COUNT(*) FROM Preset_Id"), 2);
 
         EXPECT_TRUE(controller.DeleteUserBank("MyBank"));
         EXPECT_FALSE(fs::exists(second / "Kelvane V" / "User" / "MyBank" / "Lead"));
-        EXPECT_EQ(Snapshot(first), firstFiles) << "the other root keeps every file";
+        if (c.mCarry != ECarry::eMovedAndLinked)
+        {
+            EXPECT_EQ(Snapshot(first), firstFiles) << "the other root keeps every file";
+        }
         EXPECT_EQ(db.queryInt("SELECT COUNT(*) FROM Preset_Id"), 0);
     }
 }
