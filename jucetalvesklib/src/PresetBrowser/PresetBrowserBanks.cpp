@@ -5,6 +5,7 @@
 // refused, every removal stays inside its parent folder, a rename never merges into an existing
 // folder, and files the database does not know are moved with their bank, never deleted.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/SoundStore/PackFiles.h"
 #include "jucetalvesklib/src/dialogs/MessagePopupBase.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -55,7 +57,14 @@ void LogRemovalError(const fs::path& inPath, const std::error_code& inError)
 
 bool BankNameAllowed(const std::string& inName)
 {
-    return ValidatePathName(inName) == 0;
+    return ValidateBankName(inName) == 0;
+}
+
+std::string Lower(std::string inText)
+{
+    for (char& c : inText)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return inText;
 }
 
 bool HasName(const std::vector<std::string>& inNames, const std::string& inName)
@@ -63,6 +72,20 @@ bool HasName(const std::vector<std::string>& inNames, const std::string& inName)
     return std::find(inNames.begin(), inNames.end(), inName) != inNames.end();
 }
 } // namespace
+
+bool IsReservedSharedFolderName(const std::string& inName)
+{
+    static const std::vector<std::string> reserved = []
+    {
+        std::vector<std::string> names = {"x64", "controllers", "images"};
+        for (int32_t key = 0; key < kInstrumentCount; ++key)
+            for (const bool generation : {true, false})
+                if (std::string name = GetInstrumentFullName(key, generation); !name.empty())
+                    names.push_back(Lower(std::move(name)));
+        return names;
+    }();
+    return HasName(reserved, Lower(inName));
+}
 
 std::string PresetBrowserController::GetPacksImageFolder() const
 {
@@ -248,7 +271,7 @@ bool PresetBrowserController::CreateBankFromDialog(const std::string& inName,
                                                    const std::vector<std::string>& inPaths,
                                                    Widgets::IMessagePopup* inMessagePopup)
 {
-    const int32_t code = ValidatePathName(inName);
+    const int32_t code = ValidateBankName(inName);
     if (code != 0)
     {
         if (inMessagePopup != nullptr)
@@ -500,8 +523,11 @@ void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
         TalveskImageManager::GetInstance()->ForgetImage(image.generic_string());
         RemoveInsideRoot(image, images, false);
     }
-    const fs::path shared = root.parent_path() / "Shared";
-    RemoveInsideRoot(shared / inName, shared, true);
+    // Of the maker's shared folder only what the bank's pack installed there, as its record of
+    // installed files says: a folder of that name may be the user's or the product's own.
+    const std::string shared(PresetIdentityNames::kSharedName);
+    RemoveRecordedFiles(root.parent_path() / kInstalledPacksFolderName, inName, shared,
+                        root.parent_path() / shared);
     for (const std::string& instrument : instruments)
     {
         if (instrument.empty())

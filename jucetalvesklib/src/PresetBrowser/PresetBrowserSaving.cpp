@@ -58,7 +58,9 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
     target.mIsFactory = soundDesign;
     IResultListView* list = mBrowserView ? mBrowserView->GetResultList() : nullptr;
     const bool single = list == nullptr || list->GetSelectedRows().size() < 2;
-    const int32_t bankCode = ValidatePathName(target.mPack);
+    // A bank of a reserved name made before stays usable; no new one gets such a name.
+    const int32_t bankCode =
+        BankExists(target.mPack) ? ValidatePathName(target.mPack) : ValidateBankName(target.mPack);
     const int32_t nameCode = ValidatePathName(target.mName);
     if (!single)
     {
