@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/Preset/PresetLoader.h"
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
@@ -93,7 +94,8 @@ bool PresetBrowserController::LoadResultAt(int32_t inIndex)
         return false;
     const PresetRow row = rows[static_cast<size_t>(inIndex)];
     std::string resolved;
-    if (row.mFilePath.empty() || !mModel->ResolvePresetPath(row.mFilePath, resolved))
+    if (row.mFilePath.empty() || !mModel->ResolvePresetPath(row.mFilePath, resolved) ||
+        RefuseUnreadablePreset(resolved))
         return false;
     if (row.mId.mInstrumentId != 0)
         mModel->SetCurrentPreset(row, row.mFilePath, inIndex);
@@ -137,6 +139,8 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
         }
         path = resolved;
     }
+    if (!path.empty() && RefuseUnreadablePreset(path))
+        return false;
     PresetLoadRequest request;
     request.mPath = path;
     request.mPart = inSlot;
@@ -144,6 +148,31 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
     request.mAsync = inAsync ? 1 : 0;
     SubmitLoadRequest(request, static_cast<int32_t>(inSlot));
     return true;
+}
+
+bool PresetBrowserController::RefuseUnreadablePreset(const std::string& inPath)
+{
+    PresetData preset;
+    if (PresetData::ReadPresetFile(inPath, preset, 0))
+        return false;
+    TLOG("preset", eLogError, "Preset " << inPath << " not loaded: it does not read as a preset");
+    NotifyLoadResult(FileIsThere(inPath) ? kPresetLoadUnreadable : kPresetLoadMissingFile);
+    return true;
+}
+
+std::string PresetBrowserController::DescribeLoadFailure(int32_t inCode)
+{
+    switch (inCode)
+    {
+    case kPresetLoadMissingFile:
+        return "The preset could not be loaded: its file is missing.";
+    case kPresetLoadUnreadable:
+        return "The preset could not be loaded: its file is damaged.";
+    case kPresetLoadVersionMismatch:
+        return "The preset could not be loaded: it needs a newer version.";
+    default:
+        return "The preset could not be loaded.";
+    }
 }
 
 void PresetBrowserController::SubmitLoadRequest(const PresetLoadRequest& inRequest,
@@ -170,6 +199,7 @@ void PresetBrowserController::NotifyPresetLoaded(bool inFromPlaylist)
 {
     CTiming timing("Talvesk::JuceTalveskLib::PresetBrowserController::NotifyPresetLoaded", eLogInfo,
                    "timing");
+    ClearLoadFailure();
     if (!inFromPlaylist)
     {
         const PresetData& current = mManager.GetCurrentPreset();

@@ -723,11 +723,30 @@ void PresetBrowserController::NotifyMidiInput()
 void PresetBrowserController::NotifyLoadResult(int32_t inCode)
 {
     if (mBrowserView != nullptr)
+    {
         mBrowserView->ShowLoadResult(inCode);
+        if (inCode != kPresetLoadOk)
+        {
+            mBrowserView->SetMessage(DescribeLoadFailure(inCode));
+            mBrowserView->SetMessageVisible(true);
+            mShowsLoadFailure = true;
+        }
+        else
+            ClearLoadFailure();
+    }
     // A success is told by the manager's own events; a result of 0 here would read as a load
     // starting after it ended.
     if (inCode != 0 && mToolbar != nullptr)
         mToolbar->OnLoadStateChanged(inCode);
+}
+
+void PresetBrowserController::ClearLoadFailure()
+{
+    if (!mShowsLoadFailure || mBrowserView == nullptr)
+        return;
+    mShowsLoadFailure = false;
+    mBrowserView->SetMessage(mBrowserMessage);
+    mBrowserView->SetMessageVisible(mHardwareOptions.mMessageVisible);
 }
 
 void PresetBrowserController::SetShuffle(float inValue)

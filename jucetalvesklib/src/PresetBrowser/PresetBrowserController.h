@@ -534,6 +534,13 @@ public:
         return mPlaylists && mPlaylists->SetSongCursor(inIndex);
     }
     virtual bool LoadResultAt(int32_t inIndex);
+    // A preset file that does not read is refused before its load is asked for: the current sound
+    // stays and the browser tells why (NotifyLoadResult). True when refused.
+    bool RefuseUnreadablePreset(const std::string& inPath);
+    // What the browser's message line says of a failed load of result code inCode.
+    static std::string DescribeLoadFailure(int32_t inCode);
+    // The message line back to what it showed before a failed load.
+    void ClearLoadFailure();
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;
     // After every load; from a playlist only the views follow.
@@ -771,6 +778,8 @@ private:
     bool mFirstShowDone = false;
     std::string mBrowserMessage;
     int32_t mBrowserIndicator = 0;
+    // The browser's message line tells a failed load until the next load ends.
+    bool mShowsLoadFailure = false;
     std::string mCurrentVariationName;
     int32_t mCurrentVariationKey = 0;
     std::string mSelectedTagName;

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,40 @@ TEST_F(ConsolePresets, LoadByNameBankAndInstrument)
     EXPECT_EQ(LoadedName("Alone"), "Alone") << "refused loads load nothing";
     // Three empty tokens: the first part's slot is asked to load nothing.
     EXPECT_EQ(Run("load1 \"\" \"\" \"\""), "");
+}
+
+// A preset file that is empty or damaged once the database listed it: "load" replies an error and
+// the current preset and its sound stay.
+TEST_F(ConsolePresets, ALoadOfADamagedPresetRepliesAnErrorAndKeepsTheSound)
+{
+    const auto cutoff = [&]
+    { return mController.GetFakeParams().FindParamObject(0, false)->GetValue().GetFloat(); };
+    struct DamagedCase
+    {
+        const char* mWhat;
+        std::string mBytes;
+    };
+    const DamagedCase cases[] = {
+        {"zero bytes", ""},
+        {"random bytes", std::string("\x8f\x01\xfe\x22 serialization\x00\x7f", 19)},
+    };
+    for (const DamagedCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Write("Alone", "Mine", false, 0.4f);
+        ASSERT_EQ(Run("load Twin Mine"), "");
+        ASSERT_EQ(LoadedName("Twin"), "Twin");
+        ASSERT_FLOAT_EQ(cutoff(), 0.3f);
+        std::ofstream(Path("Alone", "Mine", false), std::ios::binary | std::ios::trunc)
+            << c.mBytes;
+
+        EXPECT_EQ(Run("load Alone"), "Error: failed to load preset");
+        ::Talvesk::Test::PumpMessages(5);
+        EXPECT_EQ(Run("is_loading_preset"), "false");
+        EXPECT_EQ(mManager->GetCurrentPreset().mId.mName, "Twin");
+        EXPECT_EQ(Run("get_preset"), "Twin\nMine");
+        EXPECT_FLOAT_EQ(cutoff(), 0.3f) << "the sound stays";
+    }
 }
 
 TEST_F(ConsolePresets, ListingByOriginBankAndInstrument)
