@@ -633,6 +633,8 @@ public:
     // A saved preset: its row, at once (own transaction unless a population runs).
     void UpdateDatabaseEntry(const PresetDataId& inId, const std::string& inPath, bool inFlag,
                              bool inInTransaction) override;
+    bool CheckSaveTarget(const PresetDataId& inId, const std::string& inPath,
+                         std::string& outMessage) override;
     std::string GetPresetFilePath(const PresetDataId& inId) override;
     std::string GetDatabaseFilePath() const override { return mDatabasePath; }
     std::string GetPlaylistEntryPath(int32_t inIndex) override;

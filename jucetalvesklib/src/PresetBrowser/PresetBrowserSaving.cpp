@@ -127,6 +127,34 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
     return true;
 }
 
+bool PresetBrowserController::CheckSaveTarget(const PresetDataId& inId, const std::string& inPath,
+                                              std::string& outMessage)
+{
+    // A bank folder (or a folder above it) that is a link to elsewhere would take the file out
+    // of the presets root, where the browser never finds it.
+    std::string resolved;
+    if (!mModel->ResolvePresetPath(inPath, resolved))
+    {
+        outMessage = "The preset cannot be saved to " + inPath +
+                     ": it leads out of the presets folder " + mModel->GetDatabaseFolder() + ".";
+        return false;
+    }
+    // Saving writes a new file in the place of the old one: a link there would be replaced.
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(inPath, error)))
+    {
+        outMessage = "The preset " + inPath + " is a link to " + resolved +
+                     ": it is not replaced. Save the preset under another name.";
+        return false;
+    }
+    if (!BankExists(inId.mPack) && ValidateBankName(inId.mPack) == kReservedBankName)
+    {
+        outMessage = GetNameValidationErrorMessage(kReservedBankName, "bank");
+        return false;
+    }
+    return true;
+}
+
 PresetDataId PresetBrowserController::PrepareSaveTarget(int32_t& ioPart, bool& ioNeedsSaveAs)
 {
     const PresetData& current = mManager.GetCurrentPreset();

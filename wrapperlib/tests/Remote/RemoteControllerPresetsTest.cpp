@@ -221,6 +221,47 @@ TEST_F(ConsolePresets, ALoadOfADamagedPresetRepliesAnErrorAndKeepsTheSound)
     }
 }
 
+// A save that would write out of the presets folder through a linked bank folder, replace a link,
+// or make a bank of a name the shared folder keeps: refused with the reason, nothing written.
+TEST_F(ConsolePresets, ASaveOutOfThePresetsFolderOrOverALinkIsRefused)
+{
+    ASSERT_EQ(Run("load Alone"), "");
+    ASSERT_EQ(LoadedName("Alone"), "Alone");
+    const ::Talvesk::Test::TempDir elsewhere("kv-console-elsewhere");
+    const fs::path outside = elsewhere.Path();
+    fs::create_directory_symlink(outside, Path("", "Linked", false).parent_path());
+    fs::create_symlink(Path("Alone", "Mine", false), Path("Link", "Mine", false));
+    const std::string refused = "Error: the preset could not be saved. ";
+    struct SaveCase
+    {
+        const char* mLine;
+        std::string mReason;
+    };
+    const SaveCase cases[] = {
+        {"saveas Linked Copy", "leads out of the presets folder"},
+        {"saveas Mine Link", "is a link"},
+        {"saveas x64 New", "This bank name is not allowed."},
+        {"saveas Controllers New", "This bank name is not allowed."},
+    };
+    const std::string alone = [&]
+    {
+        std::ifstream in(Path("Alone", "Mine", false), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const SaveCase& c : cases)
+    {
+        const std::string reply = Run(c.mLine);
+        EXPECT_EQ(reply.rfind(refused, 0), 0u) << c.mLine << ": " << reply;
+        EXPECT_NE(reply.find(c.mReason), std::string::npos) << c.mLine << ": " << reply;
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(Path("Link", "Mine", false)));
+    std::ifstream in(Path("Alone", "Mine", false), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), alone);
+    EXPECT_FALSE(fs::exists(Path("New", "x64", false)));
+    EXPECT_EQ(Run("saveas Mine Copied"), "saved") << "a save inside the folder goes on";
+}
+
 TEST_F(ConsolePresets, ListingByOriginBankAndInstrument)
 {
     // In the database's order.
