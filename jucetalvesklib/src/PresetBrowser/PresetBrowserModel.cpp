@@ -179,7 +179,10 @@ void PresetBrowserModel::CheckSchema()
     // one; only a version changed since (by another process) needs the routine again.
     if (mDatabase.IsSchemaChecked() &&
         mDatabase.queryInt("PRAGMA user_version") == kPresetDatabaseSchemaVersion)
+    {
+        mDatabase.AcceptFile();
         return;
+    }
     std::string error;
     int code = kSqliteOk;
     // A file of another program is never emptied to make room for this one's tables.
@@ -203,6 +206,7 @@ void PresetBrowserModel::CheckSchema()
     if (outcome != ESchemaOutcome::Failed)
     {
         mDatabase.MarkSchemaChecked();
+        mDatabase.AcceptFile();
         return;
     }
     if (code == kSqliteBusy)
@@ -253,20 +257,24 @@ std::string PresetBrowserModel::FindForeignSchema()
                            [&](const auto& inColumn) { return inColumn.first == inTable; });
     };
     const int64_t number = std::atoll(version.c_str());
-    // Version 0 is a file this program began and did not finish: only its own tables. An older
-    // version of this schema shares tables with it.
-    if (number == 0)
+    // Version 0 is a file this program began and did not finish, an older version one it wrote
+    // before: its whole schema is this program's, every table and every column of it (a table
+    // name in common is no proof). The version upgraded in place holds every one of them too.
+    if (number < kPresetDatabaseSchemaVersion)
     {
         for (const std::string& table : tables)
             if (!isOwnTable(table))
-                return "it holds the table " + table + " of another program";
-        return {};
+                return "it holds the table " + table + " of another program (version " +
+                       version + ")";
+        for (const auto& column : columns)
+            if (own.count(column) == 0)
+                return "its table " + column.first + " holds the column " + column.second +
+                       " of another program (version " + version + ")";
+        if (number < kOldestUpgradableSchemaVersion)
+            return {};
     }
-    if (number < kPresetDatabaseSchemaVersion)
-        return std::any_of(tables.begin(), tables.end(), isOwnTable)
-                   ? std::string()
-                   : "its tables (version " + version + ") are another program's";
-    // A newer version may add; it may not lack what this one reads.
+    // A newer version may add; it may not lack what this one reads (nor may the version
+    // upgraded in place, whose rows are kept).
     for (const auto& column : own)
         if (columns.count(column) == 0)
             return "its schema (version " + version + ") lacks " + column.first + "." +
