@@ -52,6 +52,10 @@ void SetCurrentThreadTimerSlack(uint64_t inNanoseconds);
 // Nothing stays allocated; does nothing under the sanitizers or another C library.
 void ReserveThreadHeap();
 
+// Whether the running user may create, rename and remove entries of the folder inFolder: false
+// for a read-only mount, a folder without write permission for that user, or no folder.
+bool CanWriteInFolder(const std::string& inFolder);
+
 // Monotonic clock in nanoseconds (for durations).
 uint64_t MonotonicNanoseconds();
 // Wall clock in 100-nanosecond units since 1970-01-01 UTC.

@@ -151,6 +151,8 @@ void PresetBrowserController::RemoveInsideRoot(const fs::path& inPath, const fs:
 
 bool PresetBrowserController::CreateUserBank(const std::string& inName, std::string& outFolder)
 {
+    if (RefuseEditOfReadOnlyFolder("The new bank " + inName))
+        return false;
     fs::path folder;
     if (!BankNameAllowed(inName) || !BankFolder(kOwnInstrumentKey, false, inName, folder))
     {
@@ -206,6 +208,8 @@ bool PresetBrowserController::WritePresetToBank(PresetData inPreset, const std::
 void PresetBrowserController::CopyPresetsToBank(const std::string& inBank,
                                                 const std::vector<std::string>& inPaths)
 {
+    if (RefuseEditOfReadOnlyFolder("The copy into bank " + inBank))
+        return;
     for (const std::string& path : inPaths)
     {
         PresetData preset;
@@ -315,7 +319,8 @@ bool PresetBrowserController::CheckBankRename(const std::string& inNew, const st
 
 bool PresetBrowserController::RenameUserBank(const std::string& inOld, const std::string& inNew)
 {
-    if (IsFactoryBank(inOld, kOwnInstrumentKey))
+    if (IsFactoryBank(inOld, kOwnInstrumentKey) ||
+        RefuseEditOfReadOnlyFolder("The rename of bank " + inOld))
         return false;
     const std::vector<std::string> users = GetBankNamesByOrigin(1);
     if (!HasName(users, inOld) || HasName(users, inNew) || !BankNameAllowed(inNew) ||
@@ -430,7 +435,8 @@ void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
 
 bool PresetBrowserController::DeleteUserBank(const std::string& inName)
 {
-    if (inName == kFactoryBankName || !HasName(GetBankNamesByOrigin(2), inName))
+    if (inName == kFactoryBankName || !HasName(GetBankNamesByOrigin(2), inName) ||
+        RefuseEditOfReadOnlyFolder("The removal of bank " + inName))
         return false;
     // Outside sound-design mode only the user's own banks go.
     if (!mManager.IsSoundDesignMode() && !HasName(GetBankNamesByOrigin(1), inName))

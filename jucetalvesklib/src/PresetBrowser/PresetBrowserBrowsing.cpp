@@ -178,10 +178,14 @@ std::string PresetBrowserController::DescribeLoadFailure(int32_t inCode)
 void PresetBrowserController::SubmitLoadRequest(const PresetLoadRequest& inRequest,
                                                 int32_t inEntryId)
 {
+    PresetLoadRequest request = inRequest;
+    // A folder that cannot be written: the load's check of the file's name rewrites nothing.
+    if (mPresetsFolderReadOnly)
+        request.mReadFlags &= ~kReadCheckAgainstFileSystem;
     if (inEntryId == 0 && mPlaylists)
         mPlaylists->SelectItem(-1, false);
-    OnLoadRequested(inRequest.mPath);
-    mManager.LoadPresetAsync(inRequest);
+    OnLoadRequested(request.mPath);
+    mManager.LoadPresetAsync(request);
 }
 
 std::string PresetBrowserController::MakePresetFilePath(const PresetDataId& inId) const

@@ -187,6 +187,8 @@ public:
     static constexpr int32_t kBrowseModeTags = 2;
     static constexpr int32_t kBrowseModeUser = 3;
     static constexpr const char* kDatabaseFileName = "db.db3";
+    // Beside a database file that cannot be used and cannot be moved aside: the one used instead.
+    static constexpr const char* kBesideUnmovableSuffix = ".rebuilt";
     // Instrument key of FillPathsAndStamps that stands for every instrument.
     static constexpr uint32_t kAllInstruments = 105;
     static constexpr int32_t kFirstTickOwnMs = 1000;
@@ -229,6 +231,15 @@ public:
     bool IsDatabaseOpen() const { return IsSqliteLoaded() && mDatabaseError.empty(); }
     // Why there is no database (empty when it is open or none was asked for).
     const std::string& GetDatabaseError() const { return mDatabaseError; }
+    // The presets folder cannot be written: the presets are listed from a copy of its database
+    // and edits are refused (with kReadOnlyFolderMessage).
+    bool IsPresetsFolderReadOnly() const { return mPresetsFolderReadOnly; }
+    static constexpr const char* kReadOnlyFolderMessage =
+        "The presets folder is read-only: nothing can be changed in it.";
+    // True, with kReadOnlyFolderMessage logged for inWhat (and in outMessage), when the presets
+    // folder is read-only.
+    bool RefuseEditOfReadOnlyFolder(const std::string& inWhat,
+                                    std::string* outMessage = nullptr) const;
     const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
     uint32_t GetInstrumentId() const { return mInstrumentId; }
 
@@ -662,10 +673,19 @@ private:
                    const std::vector<std::string>& inCharacteristics, bool inUseModelInstruments,
                    bool inByInstrument);
 
-    void OpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
-    // The model from inOpen; why the file cannot be used at all (empty when it can, or when it
-    // could not be opened for another reason, which mDatabaseError then holds).
-    std::string TryOpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
+    using ModelOpener = std::function<std::unique_ptr<PresetBrowserModel>(const std::string&)>;
+    void OpenModel(const ModelOpener& inOpen);
+    // The model from inOpen on the database file inPath; why the file cannot be used at all
+    // (empty when it can, or when it could not be opened for another reason, which
+    // mDatabaseError then holds).
+    std::string TryOpenModel(const ModelOpener& inOpen, const std::string& inPath);
+    // The model on a database beside inPath, which is unusable and cannot be moved aside, else
+    // on a temporary one; why none could be opened (empty when one was).
+    std::string OpenBesideUnmovable(const ModelOpener& inOpen, const std::string& inPath,
+                                    const std::string& inUnusable, const std::string& inMoveError);
+    // A temporary copy of the database at inPath (with its journal), for a folder that cannot be
+    // written; empty when no temporary path could be made.
+    std::string CopyToTemporaryDatabase(const std::string& inPath);
     void PopulationTask();
     // "DBUpdate" and "UpdateCounter" back to "0"; run on every way out of a population. A
     // population that did not finish leaves no fresh mark: the next instance starts its own
@@ -752,6 +772,26 @@ private:
     std::string mDatabaseError;
     bool mDatabaseExisted = true;
     bool mDatabaseRebuilt = false;
+    // The presets folder cannot be written: its database is worked on in a temporary copy and
+    // every edit is refused.
+    bool mPresetsFolderReadOnly = false;
+    // A database file of this instance's own, removed (with its journal) once the model that
+    // uses it is gone: declared before the model, so destroyed after it.
+    class TemporaryDatabase
+    {
+    public:
+        TemporaryDatabase() = default;
+        ~TemporaryDatabase();
+        TemporaryDatabase(const TemporaryDatabase&) = delete;
+        TemporaryDatabase& operator=(const TemporaryDatabase&) = delete;
+        // Removes the file held before.
+        void Set(std::string inPath);
+        const std::string& Get() const { return mPath; }
+
+    private:
+        std::string mPath;
+    };
+    TemporaryDatabase mTemporaryDatabase;
     std::unique_ptr<PresetBrowserModel> mModel;
     // The presets' keys for the matching names; one per model, as its database.
     std::unique_ptr<PresetKeyCache> mKeyCache;

@@ -318,7 +318,7 @@ bool PresetBrowserController::SetFavorite(const std::string& inKey, bool inFavor
                                           int32_t inResultIndex, bool inUpdateDatabase)
 {
     CTiming timing("SetFavorite", eLogInfo, "timing");
-    if (inKey.empty())
+    if (inKey.empty() || RefuseEditOfReadOnlyFolder("The like of preset " + inKey))
         return false;
     std::string path;
     PresetData data;
@@ -415,6 +415,8 @@ bool PresetBrowserController::RemovePresetFile(const std::string& inKey, const s
 
 bool PresetBrowserController::DeletePreset(const std::string& inKey, const std::string& inPath)
 {
+    if (RefuseEditOfReadOnlyFolder("The removal of preset " + inPath))
+        return false;
     // The file first: when it cannot go, its rows stay and the browser still lists it. A path
     // outside the presets root names no preset of this root: its file stays, its rows go.
     bool inside = false;

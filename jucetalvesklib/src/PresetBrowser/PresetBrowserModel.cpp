@@ -120,6 +120,11 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
     RegisterInstruments(inInstrumentNames);
 }
 
+void PresetBrowserModel::SetDatabaseFolder(const std::string& inFolder)
+{
+    mDatabaseFolder = MakeComparablePath(inFolder, true);
+}
+
 bool PresetBrowserModel::ResolvePresetPath(const std::string& inPath, std::string& outResolved,
                                            bool inQuiet) const
 {

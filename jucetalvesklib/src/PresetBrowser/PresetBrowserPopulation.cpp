@@ -370,8 +370,11 @@ std::string PresetBrowserController::ScanBankFolder(
         if (accepted++ == 0)
             first = inPath;
     };
-    const uint32_t flags =
-        inInPlaylistTree ? kReadMigrate : (kReadCheckAgainstFileSystem | kReadMigrate);
+    // A file whose name differs from the one it holds is rewritten by the check: not in a folder
+    // that cannot be written, where it is listed under the name it holds.
+    const uint32_t flags = inInPlaylistTree || mPresetsFolderReadOnly
+                               ? kReadMigrate
+                               : (kReadCheckAgainstFileSystem | kReadMigrate);
     for (const fs::directory_entry& entry : ListFolder(inFolder))
     {
         if (accepted >= inStopAfter)

@@ -48,6 +48,8 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
                                                     const PresetSaveInfo& inSource,
                                                     std::string& outMessage)
 {
+    if (RefuseEditOfReadOnlyFolder("The save of " + inTarget.mName, &outMessage))
+        return false;
     const bool soundDesign = mManager.IsSoundDesignMode();
     PresetDataId target(inTarget.mName, inTarget.mBankName);
     int64_t instrument = 0;
@@ -130,6 +132,8 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
 bool PresetBrowserController::CheckSaveTarget(const PresetDataId& inId, const std::string& inPath,
                                               std::string& outMessage)
 {
+    if (RefuseEditOfReadOnlyFolder("The save of " + inPath, &outMessage))
+        return false;
     // A bank folder (or a folder above it) that is a link to elsewhere would take the file out
     // of the presets root, where the browser never finds it.
     std::string resolved;
@@ -233,7 +237,8 @@ bool PresetBrowserController::UpdatePresetFromInfo(const PresetSaveInfo& inInfo,
     bool updated = false;
     try
     {
-        updated = ApplyPresetInfo(inInfo, inKey, inTakeCharacteristics, message);
+        updated = !RefuseEditOfReadOnlyFolder("The edit of preset " + inKey, &message) &&
+                  ApplyPresetInfo(inInfo, inKey, inTakeCharacteristics, message);
     }
     catch (const fs::filesystem_error& inError)
     {

@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <iostream>
 #include <random>
 
 #include "jucetalvesklib/tests/UserPresets/PlaylistFixture.h"
+#include "testsupport/src/ChangeRefusingPlace.h"
 #include "testsupport/src/LogCapture.h"
 
 namespace Talvesk::JuceTalveskLib::UserPresets::Test
@@ -184,6 +186,70 @@ TEST_F(PresetDatabaseRepairTest, ADatabaseThatIsNotOursIsSetAsideAndBuiltFromThe
         EXPECT_EQ(log.Matching("cannot be used").size(), 1u);
         CloseBrowser();
     }
+}
+
+// A damaged "db.db3" that cannot be moved aside (held busy by another program, or in a folder that
+// takes no change) stays as it is; the presets, factory ones included, their tags and playlists
+// are listed from a database beside it, else from one of the instance's own, and the log says
+// why.
+TEST_F(PresetDatabaseRepairTest, ADamagedDatabaseThatCannotBeMovedAsideStillListsThePresets)
+{
+    using Place = ::Talvesk::Test::ChangeRefusingPlace;
+    struct Case
+    {
+        const char* mWhat;
+        Place::EKind mKind;
+        bool mBeside; // the database used instead lies beside the damaged one
+    };
+    const Case cases[] = {
+        {"held busy by another program", Place::EKind::eHeldFile, true},
+        {"in a folder that takes no change", Place::EKind::eReadOnlyFolder, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        CloseBrowser();
+        fs::remove_all(Root());
+        mPresets.clear();
+        OpenBrowser();
+        const std::string pad = WritePreset("Pad");
+        const std::string lead = WritePreset("Lead");
+        WritePreset("Warm", true);
+        Populate();
+        ASSERT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Green")));
+        std::string name = "Live";
+        std::string error;
+        ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, true, Dragged({lead})));
+        const std::vector<std::string> kept = Kept();
+        CloseBrowser();
+        const std::string database = DatabasePath();
+        for (const char* suffix : {"-wal", "-shm"})
+            fs::remove(database + suffix);
+        std::string noise(16384, '\0');
+        std::mt19937 random(9);
+        for (char& b : noise)
+            b = static_cast<char>(random());
+        std::ofstream(database, std::ios::binary | std::ios::trunc) << noise;
+
+        const Place place(c.mKind == Place::EKind::eHeldFile ? fs::path(database) : Root(),
+                          c.mKind);
+        if (!place.IsRefusing())
+        {
+            std::cout << "[ SKIPPED  ] " << c.mWhat << ": " << place.Why() << std::endl;
+            continue;
+        }
+        ::Talvesk::Test::LogCapture log("database error\n");
+        OpenBrowser();
+        Populate();
+        EXPECT_TRUE(mBrowser->IsDatabaseOpen()) << mBrowser->GetDatabaseError() << place.How();
+        EXPECT_EQ(Kept(), kept);
+        EXPECT_EQ(ReadText(database), noise) << "the damaged file stays as it was";
+        EXPECT_TRUE(SetAside().empty());
+        EXPECT_EQ(fs::exists(database + ".rebuilt"), c.mBeside);
+        EXPECT_EQ(log.Matching("cannot be used").size(), 1u);
+        CloseBrowser();
+    }
+    OpenBrowser();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::UserPresets::Test

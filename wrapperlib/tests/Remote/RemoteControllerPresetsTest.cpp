@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/db/SystemSqlite.h"
+#include "testsupport/src/ChangeRefusingPlace.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakePresetController.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -64,12 +67,21 @@ protected:
     {
         mController.AddInstrument(kProduct, {FloatParam("Cutoff", 0.5f)}, {}, "1.0.0");
         mController.SetSlotInstrument(0, kProduct);
-        mManager = std::make_unique<PresetManager>(&mController);
-        mManager->SetPresetsRootFolder(mRoot.Path().string());
         Write("Mystic Pluck", "Pads", true, 0.1f);
         Write("Twin", "Pads", true, 0.2f);
         Write("Twin", "Mine", false, 0.3f);
         Write("Alone", "Mine", false, 0.4f);
+        Start();
+    }
+    // The preset manager, its browser on the data folder's database and the console, as a
+    // plug-in's start makes them.
+    void Start()
+    {
+        mConsole.reset();
+        mManager.reset();
+        ::Talvesk::Test::PumpMessages(5);
+        mManager = std::make_unique<PresetManager>(&mController);
+        mManager->SetPresetsRootFolder(mRoot.Path().string());
         auto browser = std::make_unique<PresetBrowserController>(
             (mRoot.Path() / "db.db3").string(), std::vector<std::string>{"Kelvane V"}, *mManager,
             ::Talvesk::Test::SystemSqliteApi());
@@ -92,10 +104,12 @@ protected:
     {
         return mRoot.Path() / "Kelvane V" / (inFactory ? "Factory" : "User") / inPack / inName;
     }
-    void Write(const std::string& inName, const std::string& inPack, bool inFactory, float inCutoff)
+    // inStoredName: the name the file holds, when it is not its file's name.
+    void Write(const std::string& inName, const std::string& inPack, bool inFactory, float inCutoff,
+               const std::string& inStoredName = {})
     {
         PresetData preset;
-        preset.mId = PresetDataId(inName, inPack);
+        preset.mId = PresetDataId(inStoredName.empty() ? inName : inStoredName, inPack);
         preset.mId.mIsFactory = inFactory;
         preset.mId.mInstrumentId = kProduct;
         preset.mId.mInstrumentVersion = "1.0.0";
@@ -260,6 +274,71 @@ TEST_F(ConsolePresets, ASaveOutOfThePresetsFolderOrOverALinkIsRefused)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), alone);
     EXPECT_FALSE(fs::exists(Path("New", "x64", false)));
     EXPECT_EQ(Run("saveas Mine Copied"), "saved") << "a save inside the folder goes on";
+}
+
+// A data folder that cannot be written (a machine-wide one, a backup browsed in place): every
+// preset is listed and loads, a file added since included, and every edit is refused with the
+// reason; nothing in the folder changes.
+TEST_F(ConsolePresets, AReadOnlyDataFolderListsAndLoadsEveryPresetAndRefusesEdits)
+{
+    const auto cutoff = [&]
+    { return mController.GetFakeParams().FindParamObject(0, false)->GetValue().GetFloat(); };
+    // Added after the database was written, under a name the file does not hold.
+    Write("Renamed", "Mine", false, 0.6f, "Held");
+    mConsole.reset();
+    mManager.reset();
+    ::Talvesk::Test::PumpMessages(5);
+    const auto files = [&]
+    {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(mRoot.Path()))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            found[entry.path().string()] =
+                entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
+        }
+        return found;
+    };
+    const auto before = files();
+    ::Talvesk::Test::ChangeRefusingPlace readOnly(
+        mRoot.Path(), ::Talvesk::Test::ChangeRefusingPlace::EKind::eReadOnlyFolder);
+    if (!readOnly.IsRefusing())
+        GTEST_SKIP() << "no read-only folder can be made here: " << readOnly.Why();
+    Start();
+    EXPECT_TRUE(mBrowser->IsPresetsFolderReadOnly()) << readOnly.How();
+    EXPECT_TRUE(mBrowser->IsDatabaseOpen()) << mBrowser->GetDatabaseError();
+
+    EXPECT_EQ(Run("list"), "\"Alone\" \"Mine\" \"Kelvane V\"\n"
+                           "\"Held\" \"Mine\" \"Kelvane V\"\n"
+                           "\"Mystic Pluck\" \"Pads\" \"Kelvane V\"\n"
+                           "\"Twin\" \"Pads\" \"Kelvane V\"\n"
+                           "\"Twin\" \"Mine\" \"Kelvane V\"\n");
+    for (const auto& [name, bank, value] :
+         {std::tuple{"Alone", "Mine", 0.4f}, std::tuple{"Held", "Mine", 0.6f},
+          std::tuple{"Twin", "Pads", 0.2f}})
+    {
+        EXPECT_EQ(Run(std::string("load ") + name + " " + bank), "") << name;
+        EXPECT_EQ(LoadedName(name), name);
+        EXPECT_FLOAT_EQ(cutoff(), value) << name;
+    }
+
+    const std::string refused = "The presets folder is read-only: nothing can be changed in it.";
+    EXPECT_EQ(Run("saveas Mine Copied"), "Error: the preset could not be saved. " + refused);
+    EXPECT_EQ(Run("deletebank Mine"), "Error: could not delete bank Mine");
+    std::string message;
+    JuceTalveskLib::PresetSaveInfo info;
+    info.mName = "Other";
+    info.mBankName = "Mine";
+    EXPECT_FALSE(mBrowser->CheckPresetSaveTarget(info, info, message));
+    EXPECT_EQ(message, refused);
+    EXPECT_FALSE(mBrowser->UpdatePresetFromInfo(
+        info, mBrowser->GetModel().GetPresetKeyFromPath(Path("Alone", "Mine", false).string()),
+        false, &message));
+    EXPECT_EQ(message, refused);
+    mConsole.reset();
+    mManager.reset();
+    ::Talvesk::Test::PumpMessages(5);
+    EXPECT_EQ(files(), before) << "nothing in the folder changed";
 }
 
 TEST_F(ConsolePresets, ListingByOriginBankAndInstrument)
