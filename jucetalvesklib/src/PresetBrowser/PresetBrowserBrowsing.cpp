@@ -122,6 +122,13 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
         return false;
     }
     std::string path = inPath;
+    std::string resolved;
+    std::string below;
+    // A path that names a file of the presets root (a row's) is read only through what it
+    // resolves to there; other files (a temporary copy, a staged pack) are the program's own.
+    if (!path.empty() && PathBelowFolder(path, mModel->GetDatabaseFolder(), below) &&
+        !mModel->ResolvePresetPath(path, resolved))
+        return false;
     if (!path.empty() && !FileIsThere(path))
     {
         // A path relative to the presets root, which it may not leave.
@@ -130,7 +137,6 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
                                                      ? path.size()
                                                      : path.find_first_not_of("/\\"));
         const fs::path joined = fs::path(root) / relative;
-        std::string resolved;
         if (root.empty() || !mModel->ResolvePresetPath(joined.generic_string(), resolved, true))
         {
             TLOG("preset", eLogError,

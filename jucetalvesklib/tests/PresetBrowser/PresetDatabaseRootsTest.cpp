@@ -169,11 +169,17 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
         {"like", [&](const std::string& inKey, const std::string&)
          { EXPECT_FALSE(b.SetFavorite(inKey, true, false, -1, true)); }},
         {"load",
-         [&](const std::string& inKey, const std::string&)
+         [&](const std::string& inKey, const std::string& inPath)
          {
              const std::string name =
                  Db().queryText("SELECT name FROM Preset_Id WHERE key_id = " + inKey);
              EXPECT_TRUE(b.FindPresetFiles(name, "MyBank", 68).empty());
+             // The toolbar's step loads the path of the row it picked: one that names a file of
+             // the root is loaded only through what it resolves to there.
+             if (inPath.rfind(MakeComparablePath(Root(), true) + "/", 0) == 0)
+             {
+                 EXPECT_FALSE(b.LoadPresetFromPath(true, 0, inPath, 3, false));
+             }
              b.RefreshPresetList(true, false);
              const auto& results = b.GetModel().GetResults();
              for (size_t i = 0; i < results.size(); ++i)
