@@ -33,6 +33,20 @@ protected:
         }
         return found;
     }
+    // A user and a factory preset, a tag on one and a playlist of another, populated; what
+    // the user keeps.
+    std::vector<std::string> MakeLibrary()
+    {
+        const std::string pad = WritePreset("Pad");
+        const std::string lead = WritePreset("Lead");
+        WritePreset("Warm", true);
+        Populate();
+        EXPECT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Green")));
+        std::string name = "Live";
+        std::string error;
+        EXPECT_TRUE(mPlaylists->CreatePlaylist(name, error, true, Dragged({lead}))) << error;
+        return Kept();
+    }
     // What the user keeps in the database, as the browser reads it.
     std::vector<std::string> Kept()
     {
@@ -72,15 +86,7 @@ void MakeSqliteFile(const fs::path& inPath, const std::string& inSql, bool inKee
 
 TEST_F(PresetDatabaseRepairTest, ADatabaseThatIsNotOursIsSetAsideAndBuiltFromTheFiles)
 {
-    const std::string pad = WritePreset("Pad");
-    const std::string lead = WritePreset("Lead");
-    WritePreset("Warm", true);
-    Populate();
-    ASSERT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Green")));
-    std::string name = "Live";
-    std::string error;
-    ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, true, Dragged({lead})));
-    const std::vector<std::string> kept = Kept();
+    const std::vector<std::string> kept = MakeLibrary();
     ASSERT_EQ(kept.size(), 4u + 1u + 1u + 1u) << "three presets, a playlist copy, a tag, a list";
     CloseBrowser();
     const std::string database = DatabasePath();
@@ -212,15 +218,7 @@ TEST_F(PresetDatabaseRepairTest, ADamagedDatabaseThatCannotBeMovedAsideStillList
         fs::remove_all(Root());
         mPresets.clear();
         OpenBrowser();
-        const std::string pad = WritePreset("Pad");
-        const std::string lead = WritePreset("Lead");
-        WritePreset("Warm", true);
-        Populate();
-        ASSERT_TRUE(mTags->AddPresetsToTag({pad}, TagNamed("Green")));
-        std::string name = "Live";
-        std::string error;
-        ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, true, Dragged({lead})));
-        const std::vector<std::string> kept = Kept();
+        const std::vector<std::string> kept = MakeLibrary();
         CloseBrowser();
         const std::string database = DatabasePath();
         for (const char* suffix : {"-wal", "-shm"})
