@@ -124,11 +124,16 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
     std::string path = inPath;
     std::string resolved;
     std::string below;
-    // A path that names a file of the presets root (a row's) is read only through what it
-    // resolves to there; other files (a temporary copy, a staged pack) are the program's own.
+    // A path that names a file of the presets root (a row's, an undo step's in its "tmp") is read
+    // only when it resolves to a file there; other files (a staged pack) are the program's own.
     if (!path.empty() && PathBelowFolder(path, mModel->GetDatabaseFolder(), below) &&
-        !mModel->ResolvePresetPath(path, resolved))
+        !(ResolveComparablePath(path, resolved) &&
+          PathBelowFolder(resolved, mModel->GetDatabaseFolder(), below)))
+    {
+        TLOG("preset", eLogError,
+             "Preset path " << path << " leads out of the presets root: not loaded");
         return false;
+    }
     if (!path.empty() && !FileIsThere(path))
     {
         // A path relative to the presets root, which it may not leave.

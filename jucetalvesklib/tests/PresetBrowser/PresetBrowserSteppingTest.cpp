@@ -185,6 +185,12 @@ TEST_F(PresetBrowserSteppingTest, APathThatIsNoFileIsTakenBelowThePresetsRoot)
     mManager.mLoads.clear();
     EXPECT_TRUE(b.LoadPresetFromPath(true, 1, outside.string(), 2, false));
     EXPECT_EQ(mManager.mLoads, std::vector<std::string>{outside.string()});
+    // So is the temporary file of an undo step, in the root's "tmp".
+    const std::string undo = MakeComparablePath(Root(), true) + "/tmp/undo-step";
+    WritePresetAt(undo);
+    mManager.mLoads.clear();
+    EXPECT_TRUE(b.LoadPresetFromPath(false, 0, undo, 0, false));
+    EXPECT_EQ(mManager.mLoads, std::vector<std::string>{undo});
 }
 
 // A preset file that is empty or damaged is no preset: its load is refused at once, so the current
