@@ -158,7 +158,6 @@ public:
     // that held anything is only read, and a close leaves its journal as it is, so that a file
     // found damaged or another program's is set aside exactly as it was.
     void AcceptFile();
-    bool IsFileAccepted() const { return mAccepted; }
 
     // A WAL checkpoint of the calling thread's connection; nothing while unloaded.
     void checkpoint(int inMode);

@@ -353,8 +353,13 @@ void PlaylistPopulationHooks::ImportTagFile(const DefaultTagTable::DefaultTag& i
 {
     try
     {
-        // The file is the user's: the start mirrors it into the database and never rewrites it.
-        TagFile(std::string(inTag.mName), mBrowser).SyncToDatabase();
+        // A file there is the user's: the start mirrors it into the database and never rewrites
+        // it; only a tag without one gets its file.
+        TagFile file(std::string(inTag.mName), mBrowser);
+        if (file.GetReadResult() == TagJsonFile::EReadResult::eMissing)
+            file.Save(true);
+        else
+            file.SyncToDatabase();
     }
     catch (const std::exception& inError)
     {

@@ -140,7 +140,7 @@ TEST_F(TagFileTest, AStoredPathNeverLeadsOutOfThePresetsFolder)
     EXPECT_EQ(gray.GetRecord().presets[0].name, "Pad");
 }
 
-TEST_F(TagFileTest, StartUpRegistersTheSevenDefaultTagsAndDisplayNamesStayUnique)
+TEST_F(TagFileTest, StartUpWritesTheSevenDefaultTagsAndDisplayNamesStayUnique)
 {
     Populate();
     EXPECT_EQ(
@@ -152,9 +152,19 @@ TEST_F(TagFileTest, StartUpRegistersTheSevenDefaultTagsAndDisplayNamesStayUnique
               {"Blue", "Blue", "4", "0", "0087CC"},
               {"Purple", "Purple", "5", "0", "A751FF"},
               {"Gray", "Gray", "6", "0", "888888"}}));
-    // The files are the user's: the start writes none of them.
     for (const char* name : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
-        EXPECT_FALSE(fs::exists(TagPath(name))) << name;
+        EXPECT_TRUE(fs::is_regular_file(TagPath(name))) << name;
+    EXPECT_EQ(ReadText(TagPath("Gray")),
+              R"({"color":"888888","display_name":"Gray","idx":6,"name":"Gray","presets":[],)"
+              R"("show_in_menu":false,"version":1})");
+    // A file there is the user's: a later start writes none of them again.
+    const auto written = fs::last_write_time(TagPath("Gray"));
+    ::Talvesk::Test::WriteBytes(TagPath("Red"), "not json");
+    CloseBrowser();
+    OpenBrowser();
+    Populate();
+    EXPECT_EQ(ReadText(TagPath("Red")), "not json");
+    EXPECT_EQ(fs::last_write_time(TagPath("Gray")), written);
 
     TagFile red("Red", *mBrowser);
     EXPECT_FALSE(red.SetDisplayName("Orange")) << "the display name of another tag";
