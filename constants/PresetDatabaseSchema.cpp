@@ -176,7 +176,7 @@ bool SqliteApi::IsComplete() const
     return mOpenV2 && mCloseV2 && mExec && mPrepareV2 && mStep && mReset && mFinalize &&
            mBindText && mBindInt64 && mColumnCount && mColumnType && mColumnInt64 && mColumnText &&
            mErrcode && mErrmsg && mBusyTimeout && mWalCheckpointV2 && mBindNull && mColumnName &&
-           mFree && mTotalChanges && mBusyHandler;
+           mFree && mTotalChanges && mBusyHandler && mDbConfig;
 }
 
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing)
@@ -216,6 +216,7 @@ bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::strin
     bind(api.mFree, "sqlite3_free");
     bind(api.mTotalChanges, "sqlite3_total_changes");
     bind(api.mBusyHandler, "sqlite3_busy_handler");
+    bind(api.mDbConfig, "sqlite3_db_config");
     if (complete)
         outApi = api;
     return complete;

@@ -50,6 +50,7 @@ struct SqliteApi
     void (*mFree)(void* inMemory) = nullptr;
     int (*mTotalChanges)(sqlite3* inDb) = nullptr;
     int (*mBusyHandler)(sqlite3* inDb, int (*inHandler)(void*, int), void* inContext) = nullptr;
+    int (*mDbConfig)(sqlite3* inDb, int inOption, ...) = nullptr;
 
     // Every pointer is set.
     bool IsComplete() const;

@@ -276,6 +276,13 @@ std::string GetCurrentThreadName()
 
 uint64_t GetCurrentThreadNumber() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
 
+bool CanWriteInFolder(const std::string& inFolder)
+{
+    struct stat status{};
+    return !inFolder.empty() && ::stat(inFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           ::access(inFolder.c_str(), W_OK | X_OK) == 0;
+}
+
 uint64_t MonotonicNanoseconds()
 {
     timespec now{};

@@ -55,6 +55,9 @@ void ReserveThreadHeap();
 // The X display the process was given ($DISPLAY); empty when it was given none. Nothing guesses
 // one: the toolkit would open ":0.0", whoever's server that is.
 std::string GetDisplayName();
+// Whether the running user may create, rename and remove entries of the folder inFolder: false
+// for a read-only mount, a folder without write permission for that user, or no folder.
+bool CanWriteInFolder(const std::string& inFolder);
 
 // Monotonic clock in nanoseconds (for durations).
 uint64_t MonotonicNanoseconds();

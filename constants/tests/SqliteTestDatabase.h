@@ -36,6 +36,7 @@ inline PresetDatabaseSchema::SqliteApi LinkedSqliteApi()
     api.mFree = &sqlite3_free;
     api.mTotalChanges = &sqlite3_total_changes;
     api.mBusyHandler = &sqlite3_busy_handler;
+    api.mDbConfig = &sqlite3_db_config;
     return api;
 }
 

@@ -159,4 +159,23 @@ bool StillHolds(const fs::path& inPath, FileKind inKind, std::string& outWhat)
     }
     return fail("unknown kind");
 }
+size_t MakeLinkPastPathLimit(const fs::path& inFolder, const std::string& inName)
+{
+    // Two halves of one deep folder, each short enough to make; the second is made through a
+    // link to the first, so that no path given to the system is ever too long.
+    constexpr size_t kHalf = 11;
+    const std::string longName(200, 'd');
+    fs::path first = inFolder / (inName + "-tree");
+    for (size_t i = 0; i < kHalf; ++i)
+        first /= longName + std::to_string(i);
+    fs::create_directories(first);
+    const fs::path half = inFolder / (inName + "-half");
+    fs::create_directory_symlink(first, half);
+    fs::path second = half;
+    for (size_t i = 0; i < kHalf; ++i)
+        second /= longName + "e" + std::to_string(i);
+    fs::create_directories(second);
+    fs::create_directory_symlink(second, inFolder / inName);
+    return 1 + 2 * kHalf;
+}
 } // namespace Talvesk::Test

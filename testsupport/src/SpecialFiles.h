@@ -36,4 +36,10 @@ bool StillHolds(const std::filesystem::path& inPath, FileKind inKind, std::strin
 
 // The bytes eGarbage writes.
 std::string GarbageBytes();
+
+// A link inFolder / inName to a folder below inFolder whose own path is longer than the system
+// resolves in one path: the kernel follows a path through the link, resolving it ends with "File
+// name too long". The number of folders between inFolder and the link's target, so that the
+// link followed by that many ".." is inFolder again, as the kernel walks it.
+size_t MakeLinkPastPathLimit(const std::filesystem::path& inFolder, const std::string& inName);
 } // namespace Talvesk::Test

@@ -7,6 +7,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
 #include "jucetalvesklib/src/Json/JsonRecords.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -103,6 +104,9 @@ bool JsonFile<T>::SerializeJsonFile(const std::string& inPath, const T& inRecord
 
 template <typename T> bool JsonFile<T>::WriteFile()
 {
+    if (mBrowserController != nullptr &&
+        mBrowserController->RefuseEditOfReadOnlyFolder("The change of " + mPath))
+        return false;
     if (!mUnreadableKept)
     {
         // The user's unreadable file is kept once, before anything replaces it.

@@ -84,7 +84,8 @@ std::string PlaylistFile::GetEntryFile(const std::string& inSongName, const std:
 
 bool PlaylistFile::IsOwnCopy(const std::string& inFullPath) const
 {
-    return IsInsideFolder(MakeComparablePath(inFullPath, false), GetFolder());
+    std::string resolved;
+    return ResolveComparablePath(inFullPath, resolved) && IsInsideFolder(resolved, GetFolder());
 }
 
 std::string PlaylistFile::GetOwnCopyPath(const JsonData::PlaylistPreset& inEntry) const
@@ -99,8 +100,8 @@ std::string PlaylistFile::GetOwnCopyPath(const JsonData::PlaylistPreset& inEntry
 bool PlaylistFile::Relative(const std::string& inFullPath, std::string& outComparable,
                             std::string& outStored) const
 {
-    outComparable = MakeComparablePath(inFullPath, false);
-    return IsInsideFolder(outComparable, mDatabaseFolder) &&
+    return ResolveComparablePath(inFullPath, outComparable) &&
+           IsInsideFolder(outComparable, mDatabaseFolder) &&
            PathBelowFolder(outComparable, mDatabaseFolder, outStored);
 }
 

@@ -94,8 +94,8 @@ public:
     // Appended to the last song (a new one when there is none).
     void AddPresets(const std::vector<std::string>& inSources, const SongNamer& inNameSong);
     // Copies that already lie in this playlist's folder: (uuid, full path). No database row is
-    // added; the caller's scan registers the files.
-    void AddExistingPresets(const std::string& inSongName,
+    // added; the caller's scan registers the files. Whether the record gained a song or an entry.
+    bool AddExistingPresets(const std::string& inSongName,
                             const std::vector<std::pair<std::string, std::string>>& inPresets);
     static void RemovePresetEntries(JsonData::Song& ioSong,
                                     const std::vector<std::string>& inUuids);
@@ -107,8 +107,9 @@ public:
     bool RenamePreset(const std::string& inUuid, const std::string& inNewName);
     bool UpdateUUID(const std::string& inSongName, const std::string& inOldUuid,
                     const std::string& inNewUuid);
-    // Stored path to preset key of every kept entry; entries whose copy or row is gone are
-    // dropped (their rows deleted), and songs renumbered.
+    // Stored path to preset key of every entry whose copy and row are there; an entry whose copy
+    // is missing stays in its place (its stale row goes), one that is no copy of this playlist
+    // is dropped and its song renumbered.
     std::map<std::string, std::string> CheckPresets();
     // Every entry's stored path made from this playlist's layout (after an import).
     void RecomputeStoredPaths();

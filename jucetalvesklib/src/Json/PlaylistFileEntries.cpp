@@ -131,13 +131,17 @@ void PlaylistFile::AddPresets(const std::vector<std::string>& inSources,
     }
 }
 
-void PlaylistFile::AddExistingPresets(
+bool PlaylistFile::AddExistingPresets(
     const std::string& inSongName,
     const std::vector<std::pair<std::string, std::string>>& inPresets)
 {
+    bool added = false;
     JsonData::Song* song = FindSong(inSongName);
     if (song == nullptr)
+    {
         song = &AddSong(inSongName, -1);
+        added = true;
+    }
     const std::string songName = song->name;
     for (const auto& [uuid, fullPath] : inPresets)
     {
@@ -171,7 +175,9 @@ void PlaylistFile::AddExistingPresets(
             continue;
         song = FindSong(songName);
         song->presets.push_back({name, uuid, stored, static_cast<int32_t>(song->presets.size())});
+        added = true;
     }
+    return added;
 }
 
 void PlaylistFile::RemovePresetEntries(JsonData::Song& ioSong,
@@ -255,6 +261,13 @@ void PlaylistFile::MovePresetFileToSong(JsonData::PlaylistPreset& ioEntry,
         MakeComparablePath(GetEntryFile(inSong.name, ioEntry.uuid, ioEntry.name), false);
     if (current == expected)
         return;
+    // A copy missing for now moves with its entry: it is looked for in its new place.
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(current, missing)))
+    {
+        ioEntry.path = mModel->MakeRelativePresetPath(expected);
+        return;
+    }
     const std::string stored = MakeComparablePath(current, true);
     fs::create_directories(fs::path(expected).parent_path());
     fs::rename(current, expected);
@@ -346,16 +359,20 @@ std::map<std::string, std::string> PlaylistFile::CheckPresets()
             }
             const std::string key = mModel->GetPresetKeyFromPath(MakeComparablePath(full, true));
             std::error_code error;
+            entry.path = mModel->MakeRelativePresetPath(full);
             if (key.empty() || !fs::is_regular_file(full, error))
             {
-                TLOG_AT(kPlaylistsLogCategory, eLogError,
-                        "[PlaylistFile::CheckPresets] Couldn't find preset key or file : " << full);
+                // A copy missing for now (its folder not there yet, a sync that comes late)
+                // keeps its entry; only its stale row goes.
+                TLOG_AT(kPlaylistsLogCategory, eLogWarning,
+                        "[PlaylistFile::CheckPresets] Couldn't find preset key or file, entry "
+                        "kept : "
+                            << full);
                 if (!key.empty())
                     mBrowser.DeletePreset(key, full);
-                continue;
             }
-            entry.path = mModel->MakeRelativePresetPath(full);
-            keys[entry.path] = key;
+            else
+                keys[entry.path] = key;
             kept.push_back(std::move(entry));
         }
         song.presets = std::move(kept);

@@ -7,24 +7,6 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-namespace
-{
-// A "." or ".." component left in a comparable path (a backslash spelling survives the
-// normalisation as text).
-bool HasDotComponent(const std::string& inRelative)
-{
-    size_t start = 0;
-    while (start <= inRelative.size())
-    {
-        const size_t end = std::min(inRelative.find('/', start), inRelative.size());
-        const std::string_view part(inRelative.data() + start, end - start);
-        if (part == "." || part == "..")
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-} // namespace
 
 bool ResolveStoredPath(const std::string& inComparableFolder, const std::string& inStored,
                        std::string& outFull, std::string& outStored)
@@ -34,10 +16,11 @@ bool ResolveStoredPath(const std::string& inComparableFolder, const std::string&
     // Files written on Windows separate with "\": the same path here, and never a way out.
     std::string stored = inStored;
     std::replace(stored.begin(), stored.end(), '\\', '/');
-    const std::string full =
-        MakeComparablePath(inComparableFolder + (stored.front() == '/' ? "" : "/") + stored, false);
+    std::string full;
     std::string relative;
-    if (!IsInsideFolder(full, inComparableFolder))
+    if (!ResolveComparablePath(inComparableFolder + (stored.front() == '/' ? "" : "/") + stored,
+                               full) ||
+        !IsInsideFolder(full, inComparableFolder))
         return false;
     PathBelowFolder(full, inComparableFolder, relative);
     outFull = full;

@@ -7,13 +7,13 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-// The normalised full path of inStored below inComparableFolder (the database folder in
-// comparable form) and the stored form of that path; false when inStored is empty or the
-// normalised path does not lie inside the folder.
+// The resolved full path of inStored below inComparableFolder (the database folder in
+// comparable form) and the stored form of that path; false when inStored is empty, cannot be
+// resolved or does not lie inside the folder once resolved.
 bool ResolveStoredPath(const std::string& inComparableFolder, const std::string& inStored,
                        std::string& outFull, std::string& outStored);
 
-// inPath (comparable) lies strictly inside inComparableFolder.
+// inPath (resolved, ResolveComparablePath's form) lies strictly inside inComparableFolder.
 bool IsInsideFolder(const std::string& inComparablePath, const std::string& inComparableFolder);
 
 // The uuid of a playlist entry: "xxxx-xxxx-xxxx-xxxx" of lower-case hexadecimal digits.

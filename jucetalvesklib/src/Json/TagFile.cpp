@@ -156,17 +156,20 @@ std::map<std::string, std::string> TagFile::CheckPresets()
         }
         const std::string key = mModel->GetPresetKeyFromPath(full);
         std::error_code error;
+        preset.path = stored;
         if (fs::is_regular_file(full, error))
-        {
-            preset.path = stored;
             keys[stored] = key;
-            kept.push_back(std::move(preset));
-            continue;
+        else
+        {
+            // A file missing for now (a disk not mounted yet, a sync that comes late) keeps its
+            // place in the tag; only its stale row goes.
+            TLOG_AT("GUI", eLogWarning,
+                    "[TagFile::CheckPresets] Couldn't find preset file, kept in the tag : "
+                        << preset.path);
+            if (!key.empty())
+                mBrowser.DeletePreset(key, full);
         }
-        TLOG_AT("GUI", eLogError,
-                "[TagFile::CheckPresets] Couldn't find preset key or file : " << preset.path);
-        if (!key.empty())
-            mBrowser.DeletePreset(key, full);
+        kept.push_back(std::move(preset));
     }
     mRecord.presets = std::move(kept);
     return keys;

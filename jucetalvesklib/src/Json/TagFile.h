@@ -28,8 +28,8 @@ public:
     // The Tags_V2 row first (the name bound); the record follows only when the row took it
     // (display names are unique). The caller writes the file.
     bool SetDisplayName(const std::string& inDisplayName);
-    // Stored path to preset key text of every kept entry; entries whose file is gone are
-    // dropped and their rows deleted, entries whose path leaves the database folder dropped.
+    // Stored path to preset key text of every entry whose file is there; an entry whose file is
+    // missing stays (its stale row goes), one whose path leaves the database folder is dropped.
     std::map<std::string, std::string> CheckPresets();
 
     bool SyncToDatabase() override;

@@ -35,6 +35,13 @@ public:
     virtual bool IsPresetInDatabase(const PresetDataId& inId, bool inFlag) = 0;
     virtual void UpdateDatabaseEntry(const PresetDataId& inId, const std::string& inPath,
                                      bool inFlag, bool inInTransaction) = 0;
+    // Whether a save of inId may write inPath; false with the reason for the user when the path
+    // leads out of the presets folder, would replace a link, or the bank's name is not allowed.
+    virtual bool CheckSaveTarget(const PresetDataId& /*inId*/, const std::string& /*inPath*/,
+                                 std::string& /*outMessage*/)
+    {
+        return true;
+    }
     // Empty when the database has no file for the preset.
     virtual std::string GetPresetFilePath(const PresetDataId& inId) = 0;
     // Its folder is the root of the temporary preset folder.

@@ -107,6 +107,8 @@ public:
     {
         bool mOk = false;
         std::string mPath;
+        // Why the save was refused, for the user; empty when it was not.
+        std::string mMessage;
     };
     struct AuthoringModes
     {
@@ -375,6 +377,8 @@ public:
     const std::string& GetPresetsRootFolderPath() const { return mPresetsRootFolder; }
     const std::string& GetBankImageName() const { return mBankImageName; }
     bool IsSuppressingListRefresh() const { return mSuppressListRefresh; }
+    // Why the last save that failed was refused (SaveResult::mMessage); empty for none.
+    const std::string& GetLastSaveMessage() const { return mLastSaveMessage; }
 
     // --- Flags ---------------------------------------------------------------------------------
     bool IsBlockingPresetLoads() const { return mBlockPresetLoads; }
@@ -407,6 +411,7 @@ protected:
     int32_t mCurrentPart = 0;
     bool mBlockPresetLoads = false;
     bool mSuppressListRefresh = false;
+    std::string mLastSaveMessage;
     PresetDataId mEditedId;
     int32_t mEditedPart = 0;
     int32_t mEditedChild = -1;

@@ -110,6 +110,17 @@ IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& inPreset, ui
         RequirePresetParamWrapper().StampInstrumentVersions(copy);
 
     SaveResult result;
+    mLastSaveMessage.clear();
+    // The browser knows where a save may write: never out of the presets folder, never over a
+    // link.
+    const auto allowed = [&](const std::string& inPath)
+    {
+        if (!mPresetBrowserController ||
+            mPresetBrowserController->CheckSaveTarget(copy.mId, inPath, result.mMessage))
+            return true;
+        PRESET_LOG(eLogError, "Preset not saved: " << result.mMessage);
+        return false;
+    };
     bool written = false;
     if (copy.mId.mPlaylistPreset > 0)
     {
@@ -117,7 +128,7 @@ IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& inPreset, ui
             mPresetBrowserController
                 ? mPresetBrowserController->GetPlaylistEntryPath(copy.mId.mPlaylistPreset)
                 : std::string();
-        written = !path.empty() && copy.SaveToFileFromFullPath(path);
+        written = !path.empty() && allowed(path) && copy.SaveToFileFromFullPath(path);
         result.mPath = path;
     }
     else if (mPresetsRootFolder.empty())
@@ -131,7 +142,7 @@ IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& inPreset, ui
             // Bank and name must each be one file-name component, or the file would land
             // outside the bank folder.
             result.mPath = copy.mId.GetFilePath(root, copy.mId.mIsFactory);
-            written = copy.SaveToFile(root);
+            written = allowed(result.mPath) && copy.SaveToFile(root);
         }
         catch (const std::exception& error)
         {
@@ -142,7 +153,9 @@ IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& inPreset, ui
     {
         PRESET_LOG(eLogError, "could not save to file " << copy.mId.ToString());
         mSuppressListRefresh = false;
-        return {};
+        mLastSaveMessage =
+            result.mMessage.empty() ? "The preset could not be written." : result.mMessage;
+        return {false, {}, result.mMessage};
     }
     result.mPath = ToNativeSeparators(result.mPath);
     if (mPresetBrowserController)

@@ -479,6 +479,7 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& inDescription, bool /
         return;
     }
     TLOG_AT("preset", eLogError, "could not save preset ... " << inDescription.ToString());
+    ShowError(mManager.GetLastSaveMessage());
 }
 
 void BrowserToolbarPreset::PopupSaveClosed()

@@ -24,6 +24,8 @@ using namespace PresetDatabaseSchema;
 constexpr int kOpenReadWrite = 0x00000002;
 constexpr int kOpenCreate = 0x00000004;
 constexpr int kOpenFullMutex = 0x00010000;
+// sqlite3_db_config: the last connection's close leaves the journal as it is.
+constexpr int kDbConfigNoCheckpointOnClose = 1006;
 
 // SQLite copies a bound text before the call returns.
 void (*const kTransient)(void*) = reinterpret_cast<void (*)(void*)>(-1);
@@ -557,6 +559,10 @@ void Database::openDatabase()
             throw DatabaseError(kNotAFile, "Failed to open/create database : " + mPath +
                                                " : not a regular file");
     }
+    // A file that holds something may be another program's or damaged: it is read, never
+    // changed, until its schema shows it is this program's (AcceptFile).
+    std::error_code sizeError;
+    mAccepted = !fs::exists(own) || (fs::file_size(file, sizeError) == 0 && !sizeError);
     // Only the plug-in's own loading shares; a table bound by the caller (tests, fakes) keeps a
     // connection of its own.
     const bool shared = mSharedSQLite && mSharedSQLite->IsLoaded();
@@ -568,14 +574,31 @@ void Database::openDatabase()
             return;
     }
     openConnection(mPath, mMainConnection, kBusyTimeoutMs);
-    std::string mode;
-    if (execute("PRAGMA journal_mode", &ReadTextCallback, &mode) == kSqliteOk && mode != "wal" &&
-        mode != "WAL")
-        execute("PRAGMA journal_mode=WAL");
+    if (mAccepted)
+        EnableWal();
     execute("PRAGMA cache_size=-20000");
     if (shared)
         RegisterSharedMain(mPath, mApi.mOpenV2, mMainConnection);
     mSharedMain = shared;
+}
+
+void Database::EnableWal()
+{
+    std::string mode;
+    if (execute("PRAGMA journal_mode", &ReadTextCallback, &mode) == kSqliteOk && mode != "wal" &&
+        mode != "WAL")
+        execute("PRAGMA journal_mode=WAL");
+}
+
+void Database::AcceptFile()
+{
+    if (!mLoaded || mMainConnection == nullptr)
+        return;
+    const bool wasAccepted = mAccepted;
+    mAccepted = true;
+    mApi.mDbConfig(mMainConnection, kDbConfigNoCheckpointOnClose, 0, nullptr);
+    if (!wasAccepted)
+        EnableWal();
 }
 
 void Database::openConnection(const std::string& inPath, sqlite3*& outConnection,
@@ -595,6 +618,10 @@ void Database::openConnection(const std::string& inPath, sqlite3*& outConnection
     mBusyTimeout = inTimeoutMs;
     // Waits go by the statement's deadline, never by a fixed timeout per call.
     mApi.mBusyHandler(outConnection, &WaitWhileLocked, nullptr);
+    // Closing a connection checkpoints the journal into the file and deletes it: not for a file
+    // that may be set aside as it was.
+    if (!mAccepted)
+        mApi.mDbConfig(outConnection, kDbConfigNoCheckpointOnClose, 1, nullptr);
 }
 
 void Database::openThreadConnection()

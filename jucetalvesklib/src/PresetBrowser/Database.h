@@ -153,6 +153,12 @@ public:
     bool IsSchemaChecked();
     void MarkSchemaChecked();
 
+    // The file at the path is this program's database (its schema shows it): from now on it
+    // keeps a write-ahead journal and its connections' closes checkpoint it. Until then a file
+    // that held anything is only read, and a close leaves its journal as it is, so that a file
+    // found damaged or another program's is set aside exactly as it was.
+    void AcceptFile();
+
     // A WAL checkpoint of the calling thread's connection; nothing while unloaded.
     void checkpoint(int inMode);
     // Drops every index, then every table, in one transaction, then vacuums. False when
@@ -196,6 +202,7 @@ private:
 
     void Bind(const PresetDatabaseSchema::SqliteApi& inApi);
     void openDatabase();
+    void EnableWal();
     void openConnection(const std::string& inPath, sqlite3*& outConnection, int32_t inTimeoutMs);
     int32_t Run(std::string_view inSql, const SqlParams* inParams, RowCallback inCallback,
                 void* inContext);
@@ -223,6 +230,8 @@ private:
     std::string mPath;
     int32_t mBusyTimeout = kBusyTimeoutMs;
     bool mLoaded = false;
+    // See AcceptFile; a new or empty file is accepted from the start.
+    bool mAccepted = true;
     // The main connection is the process's shared one, which keeps its statements.
     bool mSharedMain = false;
     std::function<void(std::chrono::milliseconds)> mRetryPause;

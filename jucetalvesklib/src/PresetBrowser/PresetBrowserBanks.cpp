@@ -5,6 +5,7 @@
 // refused, every removal stays inside its parent folder, a rename never merges into an existing
 // folder, and files the database does not know are moved with their bank, never deleted.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/SoundStore/PackFiles.h"
 #include "jucetalvesklib/src/dialogs/MessagePopupBase.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -55,7 +57,14 @@ void LogRemovalError(const fs::path& inPath, const std::error_code& inError)
 
 bool BankNameAllowed(const std::string& inName)
 {
-    return ValidatePathName(inName) == 0;
+    return ValidateBankName(inName) == 0;
+}
+
+std::string Lower(std::string inText)
+{
+    for (char& c : inText)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return inText;
 }
 
 bool HasName(const std::vector<std::string>& inNames, const std::string& inName)
@@ -63,6 +72,20 @@ bool HasName(const std::vector<std::string>& inNames, const std::string& inName)
     return std::find(inNames.begin(), inNames.end(), inName) != inNames.end();
 }
 } // namespace
+
+bool IsReservedSharedFolderName(const std::string& inName)
+{
+    static const std::vector<std::string> reserved = []
+    {
+        std::vector<std::string> names = {"x64", "controllers", "images"};
+        for (int32_t key = 0; key < kInstrumentCount; ++key)
+            for (const bool generation : {true, false})
+                if (std::string name = GetInstrumentFullName(key, generation); !name.empty())
+                    names.push_back(Lower(std::move(name)));
+        return names;
+    }();
+    return HasName(reserved, Lower(inName));
+}
 
 std::string PresetBrowserController::GetPacksImageFolder() const
 {
@@ -99,24 +122,37 @@ void PresetBrowserController::RemoveInsideRoot(const fs::path& inPath, const fs:
     std::error_code error;
     if (!fs::exists(fs::symlink_status(inPath, error)))
         return;
+    // The entry itself is removed, never what a link of that name points to: its folder must
+    // resolve inside the root.
+    std::string folder;
+    std::string root;
     std::string below;
-    if (!PathBelowFolder(MakeComparablePath(inPath, false), MakeComparablePath(inRoot, false),
-                         below))
+    if (!ResolveComparablePath(inPath.parent_path(), folder) ||
+        !ResolveComparablePath(inRoot, root) ||
+        !PathBelowFolder(folder + "/" + inPath.filename().string(), root, below))
     {
         TLOG("preset", eLogError,
              "Not removed, outside " << inRoot.string() << ": " << inPath.string());
         return;
     }
+    const fs::path entry = fs::path(folder) / inPath.filename();
+    if (fs::is_symlink(fs::symlink_status(entry, error)))
+    {
+        TLOG("preset", eLogError, "Not removed, a link: " << inPath.string());
+        return;
+    }
     if (inRecursive)
-        fs::remove_all(inPath, error);
+        fs::remove_all(entry, error);
     else
-        fs::remove(inPath, error);
+        fs::remove(entry, error);
     if (error)
         LogRemovalError(inPath, error);
 }
 
 bool PresetBrowserController::CreateUserBank(const std::string& inName, std::string& outFolder)
 {
+    if (RefuseEditOfReadOnlyFolder("The new bank " + inName))
+        return false;
     fs::path folder;
     if (!BankNameAllowed(inName) || !BankFolder(kOwnInstrumentKey, false, inName, folder))
     {
@@ -155,22 +191,25 @@ bool PresetBrowserController::WritePresetToBank(PresetData inPreset, const std::
     if (PresetExistsInBank(id, true))
         return false;
     const fs::path path = MakePresetFilePath(id);
-    std::string below;
-    if (!PathBelowFolder(MakeComparablePath(path, false), mModel->GetDatabaseFolder(), below))
+    std::string resolved;
+    if (!mModel->ResolvePresetPath(path.string(), resolved))
         return false;
     std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (fs::exists(path, error) || !PresetData::WritePresetFile(path.string(), inPreset))
+    fs::create_directories(fs::path(resolved).parent_path(), error);
+    if (fs::exists(fs::symlink_status(resolved, error)) ||
+        !PresetData::WritePresetFile(resolved, inPreset))
         return false;
     const uint64_t saved = static_cast<uint64_t>(NowSeconds());
-    WriteOrDefer("The copy of preset " + id.mName + " into bank " + inBank, [this, id, path, saved]
-                 { mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true), saved); });
+    WriteOrDefer("The copy of preset " + id.mName + " into bank " + inBank,
+                 [this, id, resolved, saved] { mModel->AddOrUpdatePreset(id, resolved, saved); });
     return true;
 }
 
 void PresetBrowserController::CopyPresetsToBank(const std::string& inBank,
                                                 const std::vector<std::string>& inPaths)
 {
+    if (RefuseEditOfReadOnlyFolder("The copy into bank " + inBank))
+        return;
     for (const std::string& path : inPaths)
     {
         PresetData preset;
@@ -236,7 +275,7 @@ bool PresetBrowserController::CreateBankFromDialog(const std::string& inName,
                                                    const std::vector<std::string>& inPaths,
                                                    Widgets::IMessagePopup* inMessagePopup)
 {
-    const int32_t code = ValidatePathName(inName);
+    const int32_t code = ValidateBankName(inName);
     if (code != 0)
     {
         if (inMessagePopup != nullptr)
@@ -280,7 +319,8 @@ bool PresetBrowserController::CheckBankRename(const std::string& inNew, const st
 
 bool PresetBrowserController::RenameUserBank(const std::string& inOld, const std::string& inNew)
 {
-    if (IsFactoryBank(inOld, kOwnInstrumentKey))
+    if (IsFactoryBank(inOld, kOwnInstrumentKey) ||
+        RefuseEditOfReadOnlyFolder("The rename of bank " + inOld))
         return false;
     const std::vector<std::string> users = GetBankNamesByOrigin(1);
     if (!HasName(users, inOld) || HasName(users, inNew) || !BankNameAllowed(inNew) ||
@@ -395,7 +435,8 @@ void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
 
 bool PresetBrowserController::DeleteUserBank(const std::string& inName)
 {
-    if (inName == kFactoryBankName || !HasName(GetBankNamesByOrigin(2), inName))
+    if (inName == kFactoryBankName || !HasName(GetBankNamesByOrigin(2), inName) ||
+        RefuseEditOfReadOnlyFolder("The removal of bank " + inName))
         return false;
     // Outside sound-design mode only the user's own banks go.
     if (!mManager.IsSoundDesignMode() && !HasName(GetBankNamesByOrigin(1), inName))
@@ -488,8 +529,11 @@ void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
         TalveskImageManager::GetInstance()->ForgetImage(image.generic_string());
         RemoveInsideRoot(image, images, false);
     }
-    const fs::path shared = root.parent_path() / "Shared";
-    RemoveInsideRoot(shared / inName, shared, true);
+    // Of the maker's shared folder only what the bank's pack installed there, as its record of
+    // installed files says: a folder of that name may be the user's or the product's own.
+    const std::string shared(PresetIdentityNames::kSharedName);
+    RemoveRecordedFiles(root.parent_path() / kInstalledPacksFolderName, inName, shared,
+                        root.parent_path() / shared);
     for (const std::string& instrument : instruments)
     {
         if (instrument.empty())

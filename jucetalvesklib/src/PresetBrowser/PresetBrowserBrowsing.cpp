@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/Preset/PresetLoader.h"
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
@@ -93,7 +94,8 @@ bool PresetBrowserController::LoadResultAt(int32_t inIndex)
         return false;
     const PresetRow row = rows[static_cast<size_t>(inIndex)];
     std::string resolved;
-    if (row.mFilePath.empty() || !mModel->ResolvePresetPath(row.mFilePath, resolved))
+    if (row.mFilePath.empty() || !mModel->ResolvePresetPath(row.mFilePath, resolved) ||
+        RefuseUnreadablePreset(resolved))
         return false;
     if (row.mId.mInstrumentId != 0)
         mModel->SetCurrentPreset(row, row.mFilePath, inIndex);
@@ -120,6 +122,18 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
         return false;
     }
     std::string path = inPath;
+    std::string resolved;
+    std::string below;
+    // A path that names a file of the presets root (a row's, an undo step's in its "tmp") is read
+    // only when it resolves to a file there; other files (a staged pack) are the program's own.
+    if (!path.empty() && PathBelowFolder(path, mModel->GetDatabaseFolder(), below) &&
+        !(ResolveComparablePath(path, resolved) &&
+          PathBelowFolder(resolved, mModel->GetDatabaseFolder(), below)))
+    {
+        TLOG("preset", eLogError,
+             "Preset path " << path << " leads out of the presets root: not loaded");
+        return false;
+    }
     if (!path.empty() && !FileIsThere(path))
     {
         // A path relative to the presets root, which it may not leave.
@@ -127,17 +141,17 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
         const std::string relative = path.substr(path.find_first_not_of("/\\") == std::string::npos
                                                      ? path.size()
                                                      : path.find_first_not_of("/\\"));
-        const fs::path joined = (fs::path(root) / relative).lexically_normal();
-        std::string below;
-        if (root.empty() || !PathBelowFolder(MakeComparablePath(joined, false),
-                                             MakeComparablePath(root, false), below))
+        const fs::path joined = fs::path(root) / relative;
+        if (root.empty() || !mModel->ResolvePresetPath(joined.generic_string(), resolved, true))
         {
             TLOG("preset", eLogError,
                  "Preset path " << inPath << " leaves the presets root " << root << ": not loaded");
             return false;
         }
-        path = joined.generic_string();
+        path = resolved;
     }
+    if (!path.empty() && RefuseUnreadablePreset(path))
+        return false;
     PresetLoadRequest request;
     request.mPath = path;
     request.mPart = inSlot;
@@ -147,13 +161,42 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
     return true;
 }
 
+bool PresetBrowserController::RefuseUnreadablePreset(const std::string& inPath)
+{
+    PresetData preset;
+    if (PresetData::ReadPresetFile(inPath, preset, 0))
+        return false;
+    TLOG("preset", eLogError, "Preset " << inPath << " not loaded: it does not read as a preset");
+    NotifyLoadResult(FileIsThere(inPath) ? kPresetLoadUnreadable : kPresetLoadMissingFile);
+    return true;
+}
+
+std::string PresetBrowserController::DescribeLoadFailure(int32_t inCode)
+{
+    switch (inCode)
+    {
+    case kPresetLoadMissingFile:
+        return "The preset could not be loaded: its file is missing.";
+    case kPresetLoadUnreadable:
+        return "The preset could not be loaded: its file is damaged.";
+    case kPresetLoadVersionMismatch:
+        return "The preset could not be loaded: it needs a newer version.";
+    default:
+        return "The preset could not be loaded.";
+    }
+}
+
 void PresetBrowserController::SubmitLoadRequest(const PresetLoadRequest& inRequest,
                                                 int32_t inEntryId)
 {
+    PresetLoadRequest request = inRequest;
+    // A folder that cannot be written: the load's check of the file's name rewrites nothing.
+    if (mPresetsFolderReadOnly)
+        request.mReadFlags &= ~kReadCheckAgainstFileSystem;
     if (inEntryId == 0 && mPlaylists)
         mPlaylists->SelectItem(-1, false);
-    OnLoadRequested(inRequest.mPath);
-    mManager.LoadPresetAsync(inRequest);
+    OnLoadRequested(request.mPath);
+    mManager.LoadPresetAsync(request);
 }
 
 std::string PresetBrowserController::MakePresetFilePath(const PresetDataId& inId) const
@@ -171,6 +214,7 @@ void PresetBrowserController::NotifyPresetLoaded(bool inFromPlaylist)
 {
     CTiming timing("Talvesk::JuceTalveskLib::PresetBrowserController::NotifyPresetLoaded", eLogInfo,
                    "timing");
+    ClearLoadFailure();
     if (!inFromPlaylist)
     {
         const PresetData& current = mManager.GetCurrentPreset();

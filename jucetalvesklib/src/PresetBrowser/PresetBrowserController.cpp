@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
 #include "constants/PresetBrowserVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -44,9 +46,9 @@ SmartFilledControllerConfig ColumnConfig(const char* inTable, const char* inPres
 }
 
 // Sets a database file that cannot be used aside, with its journal, under its name followed by
-// the time: "db.db3.damaged-20240501-120000" ("-wal", "-shm"). Where it went; empty (logged)
-// when it could not be renamed.
-std::string MoveAside(const std::string& inPath)
+// the time: "db.db3.damaged-20240501-120000" ("-wal", "-shm"). Where it went; empty, with the
+// reason in outError, when it could not be renamed.
+std::string MoveAside(const std::string& inPath, std::string& outError)
 {
     std::error_code error;
     if (inPath.empty() || !fs::exists(fs::symlink_status(inPath, error)))
@@ -63,15 +65,31 @@ std::string MoveAside(const std::string& inPath)
     fs::rename(inPath, aside, error);
     if (error)
     {
-        TLOG(kDatabaseLogCategory, eLogError,
-             "The preset database " << inPath << " cannot be moved aside (" << error.message()
-                                    << "): the preset browser runs without its database");
+        outError = error.message();
         return {};
     }
     for (const char* journal : {"-wal", "-shm"})
         if (fs::exists(fs::symlink_status(inPath + journal, error)))
             fs::rename(inPath + journal, aside + journal, error);
     return aside;
+}
+
+// A fresh path for a database of this process's own in the system's temporary folder.
+std::string MakeTemporaryDatabasePath()
+{
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path(error);
+    if (error)
+        return {};
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        const fs::path candidate =
+            folder / ("kelvane-presets-" + std::to_string(random()) + ".db3");
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            return candidate.string();
+    }
+    return {};
 }
 
 // The instruments column serves a product whose variations are listed and flagged.
@@ -112,9 +130,8 @@ PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
     const std::vector<std::string> libraries =
         mDatabasePath.empty() ? std::vector<std::string>() : std::move(inSqliteLibraries);
     OpenModel(
-        [&] {
-            return std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames, libraries);
-        });
+        [&](const std::string& inPath)
+        { return std::make_unique<PresetBrowserModel>(inPath, mInstrumentNames, libraries); });
 }
 
 PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
@@ -125,33 +142,64 @@ PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
       mInstrumentNames(std::move(inInstrumentNames)), mDatabaseExisted(FileExists(mDatabasePath)),
       mInstrumentId(kOwnInstrumentKey), mEffectProduct(IsEffectInstrument(kOwnInstrumentKey))
 {
-    OpenModel(
-        [&]
-        { return std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames, inApi); });
+    OpenModel([&](const std::string& inPath)
+              { return std::make_unique<PresetBrowserModel>(inPath, mInstrumentNames, inApi); });
 }
 
-void PresetBrowserController::OpenModel(
-    const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen)
+void PresetBrowserController::OpenModel(const ModelOpener& inOpen)
 {
     mKeyCache = std::make_unique<PresetKeyCache>();
+    std::string path = mDatabasePath;
+    const std::string folder = fs::path(mDatabasePath).parent_path().string();
+    // A presets folder that cannot be written (a machine-wide one, a backup browsed in place):
+    // its database is read into a copy of this instance's own, which the population completes,
+    // and every edit is refused.
+    std::error_code error;
+    if (!path.empty() && fs::is_directory(folder, error) && !Platform::CanWriteInFolder(folder))
+    {
+        mPresetsFolderReadOnly = true;
+        path = CopyToTemporaryDatabase(mDatabasePath);
+        TLOG(kDatabaseLogCategory, eLogWarning,
+             "The presets folder " << folder << " is read-only: its presets are listed from "
+                                   << (path.empty() ? std::string("nothing") : path)
+                                   << ", and no edit is saved");
+    }
     // Why the file at the path cannot be used at all: it is damaged, another program's, or no
     // regular file. Such a file is set aside, never deleted, and a new one is built in its
     // place from the preset, tag and playlist files on disk.
-    std::string unusable = TryOpenModel(inOpen);
+    std::string unusable = path.empty() && !mDatabasePath.empty() ? std::string()
+                                                                  : TryOpenModel(inOpen, path);
     if (!unusable.empty())
     {
         mModel.reset();
-        const std::string aside = MoveAside(mDatabasePath);
-        if (!aside.empty())
+        std::string moveError;
+        std::string aside;
+        if (!path.empty() && path == mTemporaryDatabase.Get())
+        {
+            // A copy of this instance's own is simply made again.
+            TLOG(kDatabaseLogCategory, eLogError,
+                 "The copy of the preset database " << mDatabasePath << " cannot be used ("
+                                                    << unusable
+                                                    << "): a new one is built from the preset "
+                                                       "files");
+            mTemporaryDatabase.Set(MakeTemporaryDatabasePath());
+            path = mTemporaryDatabase.Get();
+            mDatabaseExisted = false;
+            mDatabaseRebuilt = true;
+            unusable = path.empty() ? std::string() : TryOpenModel(inOpen, path);
+        }
+        else if (aside = MoveAside(path, moveError); !aside.empty())
         {
             TLOG(kDatabaseLogCategory, eLogError,
-                 "The preset database " << mDatabasePath << " cannot be used (" << unusable
+                 "The preset database " << path << " cannot be used (" << unusable
                                         << "): it was moved to " << aside
                                         << " and a new one is built from the preset files");
             mDatabaseExisted = false;
             mDatabaseRebuilt = true;
-            unusable = TryOpenModel(inOpen);
+            unusable = TryOpenModel(inOpen, path);
         }
+        else
+            unusable = OpenBesideUnmovable(inOpen, path, unusable, moveError);
         if (!unusable.empty())
         {
             mModel.reset();
@@ -161,6 +209,9 @@ void PresetBrowserController::OpenModel(
     if (!mModel)
         mModel = std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames,
                                                       std::vector<std::string>());
+    // A database worked on elsewhere still lists the presets of this folder.
+    else if (mModel->GetDatabase().GetPath() != mDatabasePath && !mDatabasePath.empty())
+        mModel->SetDatabaseFolder(folder);
     if (mDatabaseError.empty() && !mDatabasePath.empty() && !mModel->GetDatabase().IsLoaded())
         mDatabaseError = "SQLite could not be loaded";
     // A file another program keeps locked is read again once it is free (StartOrAwaitPopulation).
@@ -174,12 +225,69 @@ void PresetBrowserController::OpenModel(
              mDatabaseError << ": the preset browser runs without its database");
 }
 
-std::string PresetBrowserController::TryOpenModel(
-    const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen)
+std::string PresetBrowserController::OpenBesideUnmovable(const ModelOpener& inOpen,
+                                                         const std::string& inPath,
+                                                         const std::string& inUnusable,
+                                                         const std::string& inMoveError)
+{
+    // The damaged file stays where it is; the presets are listed from a database beside it
+    // (shared by the instances and kept for the next start), else from one of this instance's
+    // own in the temporary folder.
+    std::vector<std::string> candidates;
+    if (inPath == mDatabasePath && !mPresetsFolderReadOnly)
+        candidates.push_back(inPath + kBesideUnmovableSuffix);
+    candidates.push_back({});
+    std::string unusable = inUnusable;
+    for (std::string candidate : candidates)
+    {
+        if (candidate.empty())
+        {
+            mTemporaryDatabase.Set(MakeTemporaryDatabasePath());
+            candidate = mTemporaryDatabase.Get();
+            if (candidate.empty())
+                break;
+        }
+        TLOG(kDatabaseLogCategory, eLogError,
+             "The preset database " << inPath << " cannot be used (" << inUnusable
+                                    << ") and cannot be moved aside (" << inMoveError
+                                    << "): the presets are listed from " << candidate);
+        mDatabaseError.clear();
+        mDatabaseExisted = FileExists(candidate);
+        mDatabaseRebuilt = !mDatabaseExisted;
+        unusable = TryOpenModel(inOpen, candidate);
+        if (unusable.empty() && mModel && mDatabaseError.empty())
+            return {};
+        mModel.reset();
+        if (unusable.empty())
+            unusable = mDatabaseError;
+    }
+    return unusable;
+}
+
+std::string PresetBrowserController::CopyToTemporaryDatabase(const std::string& inPath)
+{
+    mTemporaryDatabase.Set(MakeTemporaryDatabasePath());
+    const std::string copy = mTemporaryDatabase.Get();
+    std::error_code error;
+    if (copy.empty() || !fs::is_regular_file(inPath, error))
+        return copy;
+    // The journal too: what it holds is part of the database.
+    for (const char* suffix : {"", "-wal"})
+        if (fs::is_regular_file(inPath + suffix, error))
+            fs::copy_file(inPath + suffix, copy + suffix, error);
+    if (error)
+        TLOG(kDatabaseLogCategory, eLogError,
+             "The preset database " << inPath << " could not be copied (" << error.message()
+                                    << "): it is built from the preset files");
+    return copy;
+}
+
+std::string PresetBrowserController::TryOpenModel(const ModelOpener& inOpen,
+                                                  const std::string& inPath)
 {
     try
     {
-        mModel = inOpen();
+        mModel = inOpen(inPath);
         return mModel->GetUnusableReason();
     }
     catch (const DatabaseError& inError)
@@ -192,6 +300,31 @@ std::string PresetBrowserController::TryOpenModel(
         mDatabaseError = inError.what();
         return {};
     }
+}
+
+bool PresetBrowserController::RefuseEditOfReadOnlyFolder(const std::string& inWhat,
+                                                         std::string* outMessage) const
+{
+    if (!mPresetsFolderReadOnly)
+        return false;
+    TLOG("preset", eLogError, inWhat << " refused: " << kReadOnlyFolderMessage);
+    if (outMessage != nullptr)
+        *outMessage = kReadOnlyFolderMessage;
+    return true;
+}
+
+PresetBrowserController::TemporaryDatabase::~TemporaryDatabase()
+{
+    Set({});
+}
+
+void PresetBrowserController::TemporaryDatabase::Set(std::string inPath)
+{
+    std::error_code error;
+    if (!mPath.empty())
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(mPath + suffix, error);
+    mPath = std::move(inPath);
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -735,11 +868,30 @@ void PresetBrowserController::NotifyMidiInput()
 void PresetBrowserController::NotifyLoadResult(int32_t inCode)
 {
     if (mBrowserView != nullptr)
+    {
         mBrowserView->ShowLoadResult(inCode);
+        if (inCode != kPresetLoadOk)
+        {
+            mBrowserView->SetMessage(DescribeLoadFailure(inCode));
+            mBrowserView->SetMessageVisible(true);
+            mShowsLoadFailure = true;
+        }
+        else
+            ClearLoadFailure();
+    }
     // A success is told by the manager's own events; a result of 0 here would read as a load
     // starting after it ended.
     if (inCode != 0 && mToolbar != nullptr)
         mToolbar->OnLoadStateChanged(inCode);
+}
+
+void PresetBrowserController::ClearLoadFailure()
+{
+    if (!mShowsLoadFailure || mBrowserView == nullptr)
+        return;
+    mShowsLoadFailure = false;
+    mBrowserView->SetMessage(mBrowserMessage);
+    mBrowserView->SetMessageVisible(mHardwareOptions.mMessageVisible);
 }
 
 void PresetBrowserController::SetShuffle(float inValue)

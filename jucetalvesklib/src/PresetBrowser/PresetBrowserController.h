@@ -189,6 +189,8 @@ public:
     static constexpr int32_t kBrowseModeTags = 2;
     static constexpr int32_t kBrowseModeUser = 3;
     static constexpr const char* kDatabaseFileName = "db.db3";
+    // Beside a database file that cannot be used and cannot be moved aside: the one used instead.
+    static constexpr const char* kBesideUnmovableSuffix = ".rebuilt";
     // Instrument key of FillPathsAndStamps that stands for every instrument.
     static constexpr uint32_t kAllInstruments = 105;
     static constexpr int32_t kFirstTickOwnMs = 1000;
@@ -231,6 +233,15 @@ public:
     bool IsDatabaseOpen() const { return IsSqliteLoaded() && mDatabaseError.empty(); }
     // Why there is no database (empty when it is open or none was asked for).
     const std::string& GetDatabaseError() const { return mDatabaseError; }
+    // The presets folder cannot be written: the presets are listed from a copy of its database
+    // and edits are refused (with kReadOnlyFolderMessage).
+    bool IsPresetsFolderReadOnly() const { return mPresetsFolderReadOnly; }
+    static constexpr const char* kReadOnlyFolderMessage =
+        "The presets folder is read-only: nothing can be changed in it.";
+    // True, with kReadOnlyFolderMessage logged for inWhat (and in outMessage), when the presets
+    // folder is read-only.
+    bool RefuseEditOfReadOnlyFolder(const std::string& inWhat,
+                                    std::string* outMessage = nullptr) const;
     const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
     uint32_t GetInstrumentId() const { return mInstrumentId; }
 
@@ -536,6 +547,13 @@ public:
         return mPlaylists && mPlaylists->SetSongCursor(inIndex);
     }
     virtual bool LoadResultAt(int32_t inIndex);
+    // A preset file that does not read is refused before its load is asked for: the current sound
+    // stays and the browser tells why (NotifyLoadResult). True when refused.
+    bool RefuseUnreadablePreset(const std::string& inPath);
+    // What the browser's message line says of a failed load of result code inCode.
+    static std::string DescribeLoadFailure(int32_t inCode);
+    // The message line back to what it showed before a failed load.
+    void ClearLoadFailure();
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;
     // After every load; from a playlist only the views follow.
@@ -628,6 +646,8 @@ public:
     // A saved preset: its row, at once (own transaction unless a population runs).
     void UpdateDatabaseEntry(const PresetDataId& inId, const std::string& inPath, bool inFlag,
                              bool inInTransaction) override;
+    bool CheckSaveTarget(const PresetDataId& inId, const std::string& inPath,
+                         std::string& outMessage) override;
     std::string GetPresetFilePath(const PresetDataId& inId) override;
     std::string GetDatabaseFilePath() const override { return mDatabasePath; }
     std::string GetPlaylistEntryPath(int32_t inIndex) override;
@@ -655,10 +675,19 @@ private:
                    const std::vector<std::string>& inCharacteristics, bool inUseModelInstruments,
                    bool inByInstrument);
 
-    void OpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
-    // The model from inOpen; why the file cannot be used at all (empty when it can, or when it
-    // could not be opened for another reason, which mDatabaseError then holds).
-    std::string TryOpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
+    using ModelOpener = std::function<std::unique_ptr<PresetBrowserModel>(const std::string&)>;
+    void OpenModel(const ModelOpener& inOpen);
+    // The model from inOpen on the database file inPath; why the file cannot be used at all
+    // (empty when it can, or when it could not be opened for another reason, which
+    // mDatabaseError then holds).
+    std::string TryOpenModel(const ModelOpener& inOpen, const std::string& inPath);
+    // The model on a database beside inPath, which is unusable and cannot be moved aside, else
+    // on a temporary one; why none could be opened (empty when one was).
+    std::string OpenBesideUnmovable(const ModelOpener& inOpen, const std::string& inPath,
+                                    const std::string& inUnusable, const std::string& inMoveError);
+    // A temporary copy of the database at inPath (with its journal), for a folder that cannot be
+    // written; empty when no temporary path could be made.
+    std::string CopyToTemporaryDatabase(const std::string& inPath);
     void PopulationTask();
     // Asks a running population to stop and waits for its task to end, within a bound.
     void StopPopulationForExit();
@@ -747,6 +776,26 @@ private:
     std::string mDatabaseError;
     bool mDatabaseExisted = true;
     bool mDatabaseRebuilt = false;
+    // The presets folder cannot be written: its database is worked on in a temporary copy and
+    // every edit is refused.
+    bool mPresetsFolderReadOnly = false;
+    // A database file of this instance's own, removed (with its journal) once the model that
+    // uses it is gone: declared before the model, so destroyed after it.
+    class TemporaryDatabase
+    {
+    public:
+        TemporaryDatabase() = default;
+        ~TemporaryDatabase();
+        TemporaryDatabase(const TemporaryDatabase&) = delete;
+        TemporaryDatabase& operator=(const TemporaryDatabase&) = delete;
+        // Removes the file held before.
+        void Set(std::string inPath);
+        const std::string& Get() const { return mPath; }
+
+    private:
+        std::string mPath;
+    };
+    TemporaryDatabase mTemporaryDatabase;
     std::unique_ptr<PresetBrowserModel> mModel;
     // The presets' keys for the matching names; one per model, as its database.
     std::unique_ptr<PresetKeyCache> mKeyCache;
@@ -775,6 +824,8 @@ private:
     bool mFirstShowDone = false;
     std::string mBrowserMessage;
     int32_t mBrowserIndicator = 0;
+    // The browser's message line tells a failed load until the next load ends.
+    bool mShowsLoadFailure = false;
     std::string mCurrentVariationName;
     int32_t mCurrentVariationKey = 0;
     std::string mSelectedTagName;

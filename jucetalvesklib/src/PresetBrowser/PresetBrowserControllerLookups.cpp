@@ -245,7 +245,15 @@ PresetBrowserController::FindPresetFiles(const std::string& inName, const std::s
                                           files.emplace_back(inValues[0], std::stoi(inValues[1]));
                                       return 0;
                                   });
-    return files;
+    // A row is found only through the file it resolves to inside the presets root.
+    std::vector<std::pair<std::string, int32_t>> inside;
+    for (auto& [path, instrument] : files)
+    {
+        std::string resolved;
+        if (mModel->ResolvePresetPath(path, resolved))
+            inside.emplace_back(std::move(resolved), instrument);
+    }
+    return inside;
 }
 
 std::vector<std::string> PresetBrowserController::CompleteNames(const char* inHead,
@@ -310,7 +318,7 @@ bool PresetBrowserController::SetFavorite(const std::string& inKey, bool inFavor
                                           int32_t inResultIndex, bool inUpdateDatabase)
 {
     CTiming timing("SetFavorite", eLogInfo, "timing");
-    if (inKey.empty())
+    if (inKey.empty() || RefuseEditOfReadOnlyFolder("The like of preset " + inKey))
         return false;
     std::string path;
     PresetData data;
@@ -407,6 +415,8 @@ bool PresetBrowserController::RemovePresetFile(const std::string& inKey, const s
 
 bool PresetBrowserController::DeletePreset(const std::string& inKey, const std::string& inPath)
 {
+    if (RefuseEditOfReadOnlyFolder("The removal of preset " + inPath))
+        return false;
     // The file first: when it cannot go, its rows stay and the browser still lists it. A path
     // outside the presets root names no preset of this root: its file stays, its rows go.
     bool inside = false;

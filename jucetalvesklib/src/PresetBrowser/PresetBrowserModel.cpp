@@ -120,6 +120,11 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
     RegisterInstruments(inInstrumentNames);
 }
 
+void PresetBrowserModel::SetDatabaseFolder(const std::string& inFolder)
+{
+    mDatabaseFolder = MakeComparablePath(inFolder, true);
+}
+
 bool PresetBrowserModel::ResolvePresetPath(const std::string& inPath, std::string& outResolved,
                                            bool inQuiet) const
 {
@@ -128,8 +133,8 @@ bool PresetBrowserModel::ResolvePresetPath(const std::string& inPath, std::strin
         return true;
     if (!inPath.empty() && (inPath[0] == '/' || inPath[0] == '\\'))
     {
-        std::string resolved = MakeComparablePath(inPath, true);
-        if (IsInPresetFolders(resolved))
+        std::string resolved;
+        if (ResolveComparablePath(inPath, resolved) && IsInPresetFolders(resolved))
         {
             outResolved = std::move(resolved);
             return true;
@@ -154,9 +159,9 @@ bool PresetBrowserModel::IsInPresetFolders(const std::string& inComparablePath) 
 
 void PresetBrowserModel::AddPresetFolder(const std::string& inFolder)
 {
-    const std::string folder = MakeComparablePath(inFolder, true);
+    std::string folder;
     std::string relative;
-    if (folder.empty() || folder == "/" || folder == mDatabaseFolder ||
+    if (!ResolveComparablePath(inFolder, folder) || folder == "/" || folder == mDatabaseFolder ||
         PathBelowFolder(folder, mDatabaseFolder, relative))
         return;
     std::lock_guard<std::mutex> lock(mPresetFoldersMutex);
@@ -179,7 +184,10 @@ void PresetBrowserModel::CheckSchema()
     // one; only a version changed since (by another process) needs the routine again.
     if (mDatabase.IsSchemaChecked() &&
         mDatabase.queryInt("PRAGMA user_version") == kPresetDatabaseSchemaVersion)
+    {
+        mDatabase.AcceptFile();
         return;
+    }
     std::string error;
     int code = kSqliteOk;
     // A file of another program is never emptied to make room for this one's tables.
@@ -203,6 +211,7 @@ void PresetBrowserModel::CheckSchema()
     if (outcome != ESchemaOutcome::Failed)
     {
         mDatabase.MarkSchemaChecked();
+        mDatabase.AcceptFile();
         return;
     }
     if (code == kSqliteBusy)
@@ -253,20 +262,24 @@ std::string PresetBrowserModel::FindForeignSchema()
                            [&](const auto& inColumn) { return inColumn.first == inTable; });
     };
     const int64_t number = std::atoll(version.c_str());
-    // Version 0 is a file this program began and did not finish: only its own tables. An older
-    // version of this schema shares tables with it.
-    if (number == 0)
+    // Version 0 is a file this program began and did not finish, an older version one it wrote
+    // before: its whole schema is this program's, every table and every column of it (a table
+    // name in common is no proof). The version upgraded in place holds every one of them too.
+    if (number < kPresetDatabaseSchemaVersion)
     {
         for (const std::string& table : tables)
             if (!isOwnTable(table))
-                return "it holds the table " + table + " of another program";
-        return {};
+                return "it holds the table " + table + " of another program (version " +
+                       version + ")";
+        for (const auto& column : columns)
+            if (own.count(column) == 0)
+                return "its table " + column.first + " holds the column " + column.second +
+                       " of another program (version " + version + ")";
+        if (number < kOldestUpgradableSchemaVersion)
+            return {};
     }
-    if (number < kPresetDatabaseSchemaVersion)
-        return std::any_of(tables.begin(), tables.end(), isOwnTable)
-                   ? std::string()
-                   : "its tables (version " + version + ") are another program's";
-    // A newer version may add; it may not lack what this one reads.
+    // A newer version may add; it may not lack what this one reads (nor may the version
+    // upgraded in place, whose rows are kept).
     for (const auto& column : own)
         if (columns.count(column) == 0)
             return "its schema (version " + version + ") lacks " + column.first + "." +

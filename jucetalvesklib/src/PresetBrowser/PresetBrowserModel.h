@@ -152,6 +152,9 @@ public:
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     // Comparable form of the folder holding the database file: the presets root.
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
+    // The presets root, when the database file lies elsewhere (a temporary copy or a database
+    // beside a damaged one): the folder inFolder resolves to.
+    void SetDatabaseFolder(const std::string& inFolder);
     // A path a row or a tag or playlist file names, resolved (links followed, "." and ".." gone)
     // when it lies in a preset folder: one of this presets root (ResolvePresetPath of
     // PresetPaths) or one added with AddPresetFolder. A refused path is logged unless inQuiet.

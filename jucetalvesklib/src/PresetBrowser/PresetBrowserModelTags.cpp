@@ -288,8 +288,10 @@ void PresetBrowserModel::RenameSong(const std::string& inPlaylistKey, const std:
 
 std::string PresetBrowserModel::MakeRelativePresetPath(const std::string& inFilePath) const
 {
+    std::string resolved;
     std::string relative;
-    if (!PathBelowFolder(MakeComparablePath(inFilePath, false), mDatabaseFolder, relative))
+    if (!ResolveComparablePath(inFilePath, resolved) ||
+        !PathBelowFolder(resolved, mDatabaseFolder, relative))
         TLOG(kDatabaseLogCategory, eLogError,
              "Preset " << inFilePath << " is not below the presets folder " << mDatabaseFolder);
     return relative;

@@ -347,9 +347,14 @@ PresetBrowserController::ComparableEntryPath(const fs::directory_entry& inEntry,
                                              const std::string& inComparableFolder) const
 {
     std::error_code error;
-    // A link is stored as what it points to, as every other writer stores it.
+    // A link is stored as what it points to, as every other writer stores it; one that cannot
+    // be resolved leads nowhere (empty: no preset folder holds it).
     if (inEntry.is_symlink(error))
-        return MakeComparablePath(inEntry.path(), true);
+    {
+        std::string resolved;
+        ResolveComparablePath(inEntry.path(), resolved);
+        return resolved;
+    }
     return inComparableFolder + "/" + inEntry.path().filename().string();
 }
 
@@ -365,8 +370,11 @@ std::string PresetBrowserController::ScanBankFolder(
         if (accepted++ == 0)
             first = inPath;
     };
-    const uint32_t flags =
-        inInPlaylistTree ? kReadMigrate : (kReadCheckAgainstFileSystem | kReadMigrate);
+    // A file whose name differs from the one it holds is rewritten by the check: not in a folder
+    // that cannot be written, where it is listed under the name it holds.
+    const uint32_t flags = inInPlaylistTree || mPresetsFolderReadOnly
+                               ? kReadMigrate
+                               : (kReadCheckAgainstFileSystem | kReadMigrate);
     for (const fs::directory_entry& entry : ListFolder(inFolder))
     {
         if (accepted >= inStopAfter)
@@ -438,7 +446,13 @@ bool PresetBrowserController::processPresetsFiles(const std::string& inFolder,
     }
     if (mStopPopulation)
         return false;
-    const std::string folder = MakeComparablePath(inFolder, true);
+    std::string folder;
+    if (!ResolveComparablePath(inFolder, folder))
+    {
+        TLOG_AT(kPresetLogCategory, eLogError,
+                "[DIR NOT RESOLVED] Cannot process presets " << inFolder);
+        return false;
+    }
     // A folder the program scans itself holds presets, also outside the presets root (a pack
     // being installed).
     mModel->AddPresetFolder(folder);
@@ -598,18 +612,33 @@ void PresetBrowserController::MoveOrDropForeignRows()
         if (name == "." || name == "..")
             return false;
         const auto [folder, added] = folders.try_emplace(inPath.substr(0, slash), false);
+        std::string resolved;
         if (added)
-            folder->second = MakeComparablePath(folder->first, true) == folder->first;
+            folder->second =
+                ResolveComparablePath(folder->first, resolved) && resolved == folder->first;
         std::error_code error;
         return folder->second && !fs::is_symlink(fs::symlink_status(inPath, error));
     };
     std::vector<std::pair<int64_t, std::string>> moved;
     std::vector<int64_t> dropped;
+    // Rows of a file stored in another spelling (the root reached through a link, or moved and
+    // linked from its old place) beside the row of its resolved path: old key, resolved path.
+    std::vector<std::pair<int64_t, std::string>> merged;
     for (const auto& [key, path] : rows)
     {
         std::string resolved;
-        if (isResolvedInside(path) || model.ResolvePresetPath(path, resolved, true))
+        if (isResolvedInside(path))
             continue;
+        if (model.ResolvePresetPath(path, resolved, true))
+        {
+            if (resolved == path)
+                continue;
+            if (stored.insert(resolved).second)
+                moved.emplace_back(key, resolved);
+            else
+                merged.emplace_back(key, resolved);
+            continue;
+        }
         // A database carried over from another root (a copy, a restored backup): its row follows
         // the same file below this root, favourite, tags and playlist entries with it. The
         // root's own row of that file, when it has one, is kept instead.
@@ -623,13 +652,24 @@ void PresetBrowserController::MoveOrDropForeignRows()
                            << root);
         dropped.push_back(key);
     }
-    if (moved.empty() && dropped.empty())
+    if (moved.empty() && dropped.empty() && merged.empty())
         return;
     std::optional<ScopedTransaction> transaction;
     if (OwnTransactionAllowed())
         transaction.emplace(database);
     for (const auto& [key, path] : moved)
         database.executeBound("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {path, key});
+    // One file, one row: the resolved path's row keeps what the user kept on the other.
+    for (const auto& [key, path] : merged)
+    {
+        database.executeBound(
+            "UPDATE Preset_Id SET favorite = MAX(IFNULL(favorite, 0), (SELECT IFNULL(favorite, 0) "
+            "FROM Preset_Id WHERE key_id = ?)), time_last_open = MAX(CAST(time_last_open AS "
+            "INTEGER), (SELECT CAST(time_last_open AS INTEGER) FROM Preset_Id WHERE key_id = ?)) "
+            "WHERE file_path = ?",
+            {key, key, path});
+        dropped.push_back(key);
+    }
     model.DeletePresetRows(dropped, false);
     if (transaction)
         transaction->Commit();

@@ -48,6 +48,8 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
                                                     const PresetSaveInfo& inSource,
                                                     std::string& outMessage)
 {
+    if (RefuseEditOfReadOnlyFolder("The save of " + inTarget.mName, &outMessage))
+        return false;
     const bool soundDesign = mManager.IsSoundDesignMode();
     PresetDataId target(inTarget.mName, inTarget.mBankName);
     int64_t instrument = 0;
@@ -58,7 +60,9 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
     target.mIsFactory = soundDesign;
     IResultListView* list = mBrowserView ? mBrowserView->GetResultList() : nullptr;
     const bool single = list == nullptr || list->GetSelectedRows().size() < 2;
-    const int32_t bankCode = ValidatePathName(target.mPack);
+    // A bank of a reserved name made before stays usable; no new one gets such a name.
+    const int32_t bankCode =
+        BankExists(target.mPack) ? ValidatePathName(target.mPack) : ValidateBankName(target.mPack);
     const int32_t nameCode = ValidatePathName(target.mName);
     if (!single)
     {
@@ -120,6 +124,36 @@ bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarg
     if (known && !(target.mName == current.mName && target.mPack == current.mPack))
     {
         outMessage = kExistingPresetMessage;
+        return false;
+    }
+    return true;
+}
+
+bool PresetBrowserController::CheckSaveTarget(const PresetDataId& inId, const std::string& inPath,
+                                              std::string& outMessage)
+{
+    if (RefuseEditOfReadOnlyFolder("The save of " + inPath, &outMessage))
+        return false;
+    // A bank folder (or a folder above it) that is a link to elsewhere would take the file out
+    // of the presets root, where the browser never finds it.
+    std::string resolved;
+    if (!mModel->ResolvePresetPath(inPath, resolved))
+    {
+        outMessage = "The preset cannot be saved to " + inPath +
+                     ": it leads out of the presets folder " + mModel->GetDatabaseFolder() + ".";
+        return false;
+    }
+    // Saving writes a new file in the place of the old one: a link there would be replaced.
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(inPath, error)))
+    {
+        outMessage = "The preset " + inPath + " is a link to " + resolved +
+                     ": it is not replaced. Save the preset under another name.";
+        return false;
+    }
+    if (!BankExists(inId.mPack) && ValidateBankName(inId.mPack) == kReservedBankName)
+    {
+        outMessage = GetNameValidationErrorMessage(kReservedBankName, "bank");
         return false;
     }
     return true;
@@ -203,7 +237,8 @@ bool PresetBrowserController::UpdatePresetFromInfo(const PresetSaveInfo& inInfo,
     bool updated = false;
     try
     {
-        updated = ApplyPresetInfo(inInfo, inKey, inTakeCharacteristics, message);
+        updated = !RefuseEditOfReadOnlyFolder("The edit of preset " + inKey, &message) &&
+                  ApplyPresetInfo(inInfo, inKey, inTakeCharacteristics, message);
     }
     catch (const fs::filesystem_error& inError)
     {

@@ -20,6 +20,10 @@ inline constexpr int32_t kMultiOnlyInstrumentKey = 26;
 // allowed.").
 inline constexpr int32_t kNotAPathComponent = 6;
 
+// The code of a bank name that names a folder the product keeps in the maker's shared folder
+// (its message: "This bank name is not allowed.").
+inline constexpr int32_t kReservedBankName = 7;
+
 // Seconds since 1970-01-01 UTC.
 inline int64_t NowSeconds()
 {
@@ -36,6 +40,20 @@ inline int32_t ValidatePathName(const std::string& inName)
     if (code != 0)
         return code;
     return IsSingleFileNameComponent(inName) ? 0 : kNotAPathComponent;
+}
+
+// Whether inName, in any letter case, is a folder the products keep in the maker's shared
+// folder: their libraries ("x64"), controller definitions ("controllers"), images ("images") and
+// each instrument's own folder. A bank of such a name would share the folder with them.
+bool IsReservedSharedFolderName(const std::string& inName);
+
+// ValidatePathName for the name of a new bank, which may not be a reserved shared folder name.
+inline int32_t ValidateBankName(const std::string& inName)
+{
+    const int32_t code = ValidatePathName(inName);
+    if (code != 0)
+        return code;
+    return IsReservedSharedFolderName(inName) ? kReservedBankName : 0;
 }
 
 // An effect product of the catalogue (kind 9).

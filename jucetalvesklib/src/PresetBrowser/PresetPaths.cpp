@@ -48,6 +48,67 @@ std::string MakeComparablePath(const fs::path& inPath, bool inResolve)
     return Normalised(result.generic_string());
 }
 
+bool ResolveComparablePath(const fs::path& inPath, std::string& outResolved)
+{
+    outResolved.clear();
+    if (inPath.empty())
+        return false;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(inPath, error);
+    if (error)
+        return false;
+    fs::path resolved = fs::canonical(absolute, error);
+    if (error)
+    {
+        // Only a missing file (or folders) at the end: the folder that exists is resolved and
+        // the missing names follow it as they are.
+        if (error != std::errc::no_such_file_or_directory)
+            return false;
+        std::vector<fs::path> missing;
+        fs::path existing = absolute;
+        for (;;)
+        {
+            error.clear();
+            const fs::file_status status = fs::symlink_status(existing, error);
+            if (error && error != std::errc::no_such_file_or_directory)
+                return false;
+            if (fs::exists(status))
+                break;
+            const fs::path name = existing.filename();
+            if (name.empty() || name == "." || name == ".." || !existing.has_relative_path())
+                return false;
+            missing.push_back(name);
+            existing = existing.parent_path();
+        }
+        // A link to nothing does not name the file it would create.
+        error.clear();
+        resolved = fs::canonical(existing, error);
+        if (error || missing.empty())
+            return false;
+        for (auto name = missing.rbegin(); name != missing.rend(); ++name)
+            resolved /= *name;
+    }
+    std::string text = Normalised(resolved.generic_string());
+    if (HasDotComponent(text))
+        return false;
+    outResolved = std::move(text);
+    return true;
+}
+
+bool HasDotComponent(std::string_view inPath)
+{
+    size_t start = 0;
+    while (start <= inPath.size())
+    {
+        const size_t end = std::min(inPath.find('/', start), inPath.size());
+        const std::string_view part = inPath.substr(start, end - start);
+        if (part == "." || part == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool PathBelowFolder(const std::string& inComparablePath, const std::string& inComparableFolder,
                      std::string& outRelative)
 {
@@ -71,8 +132,8 @@ bool ResolvePresetPath(const std::string& inPath, const std::string& inComparabl
         return false;
     std::string text = inPath;
     std::replace(text.begin(), text.end(), '\\', '/');
-    std::string resolved = MakeComparablePath(text, true);
-    if (!IsInPresetFolders(resolved, inComparableRoot))
+    std::string resolved;
+    if (!ResolveComparablePath(text, resolved) || !IsInPresetFolders(resolved, inComparableRoot))
         return false;
     outResolved = std::move(resolved);
     return true;
@@ -81,7 +142,8 @@ bool ResolvePresetPath(const std::string& inPath, const std::string& inComparabl
 bool IsInPresetFolders(const std::string& inComparablePath, const std::string& inComparableRoot)
 {
     std::string relative;
-    if (!PathBelowFolder(inComparablePath, inComparableRoot, relative))
+    if (HasDotComponent(inComparablePath) || inComparablePath.find('\\') != std::string::npos ||
+        !PathBelowFolder(inComparablePath, inComparableRoot, relative))
         return false;
     const size_t second = relative.find('/', 1);
     if (second == std::string::npos || second + 1 >= relative.size())

@@ -2,6 +2,7 @@
 // The one form in which the preset database stores and compares preset file paths.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -11,6 +12,17 @@ namespace Talvesk::JuceTalveskLib
 // letter is upper case; nothing else changes case. On a file-system error the path is used as
 // given, converted the same way.
 std::string MakeComparablePath(const std::filesystem::path& inPath, bool inResolve);
+
+// The comparable form of inPath as the file system resolves it, for every check of where a path
+// leads: absolute against the working directory, every link followed, no "." or ".." left. A
+// path that does not exist resolves through its existing folder, the rest being plain names
+// (never "." or ".."). False, with outResolved empty, on any error of the resolution (a path
+// longer than the system takes, a loop of links, a folder that cannot be read): a path that
+// cannot be resolved lies nowhere, so no check ever looks at its text.
+bool ResolveComparablePath(const std::filesystem::path& inPath, std::string& outResolved);
+
+// Whether a "/"-separated path has a "." or ".." component.
+bool HasDotComponent(std::string_view inPath);
 
 // The part of inComparablePath below inComparableFolder, beginning with "/"; empty (and false)
 // when the path does not lie inside the folder.
@@ -25,7 +37,8 @@ bool PathBelowFolder(const std::string& inComparablePath, const std::string& inC
 // renamed or deleted through it.
 bool ResolvePresetPath(const std::string& inPath, const std::string& inComparableRoot,
                        std::string& outResolved);
-// ResolvePresetPath's rule for a path already resolved (a comparable path).
+// ResolvePresetPath's rule for a path already resolved (ResolveComparablePath's form): a text
+// with a "." or ".." component or a backslash is none.
 bool IsInPresetFolders(const std::string& inComparablePath, const std::string& inComparableRoot);
 
 // The file below inComparableRoot that lies where inPath lies below the presets root it was

@@ -11,6 +11,8 @@
 #include "basictools/platform/Platform.h"
 #include "basictools/text/TextHelpers.h"
 #include "constants/UserPresetJsonKeys.h"
+#include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -383,6 +385,77 @@ bool CarryOut(const InstallPlan& inPlan, const fs::path& inRecord, const Install
     return false;
 }
 } // namespace
+
+bool RemoveRecordedFiles(const fs::path& inRecordsFolder, const std::string& inPackName,
+                         const std::string& inPrefix, const fs::path& inDestination)
+{
+    std::error_code error;
+    const fs::path record = InstalledFilesRecord(inRecordsFolder, inPackName);
+    if (!IsSingleFileNameComponent(inPackName) ||
+        fs::symlink_status(record, error).type() == fs::file_type::not_found)
+        return true;
+    std::string destination;
+    if (!ResolveComparablePath(inDestination, destination))
+        return true;
+    InstalledFiles rest = ReadInstalledFiles(record);
+    const std::string head = inPrefix + "/";
+    std::set<fs::path> folders;
+    bool removedAll = true;
+    for (auto key = rest.begin(); key != rest.end();)
+    {
+        const std::string relative = key->rfind(head, 0) == 0 ? key->substr(head.size()) : "";
+        if (relative.empty())
+        {
+            ++key;
+            continue;
+        }
+        const fs::path file = inDestination / relative;
+        std::string folder;
+        std::string below;
+        // The record is a file on disk: each of its paths must lie below the destination.
+        if (HasDotComponent(relative) || !ResolveComparablePath(file.parent_path(), folder) ||
+            !PathBelowFolder(folder + "/" + file.filename().string(), destination, below))
+        {
+            TLOG("soundstore", eLogError,
+                 "The record of pack " << inPackName << " names " << Quoted(file)
+                                       << " outside " << Quoted(inDestination) << ": kept");
+            ++key;
+            continue;
+        }
+        const fs::file_status status = fs::symlink_status(file, error);
+        if (fs::is_regular_file(status))
+            fs::remove(file, error);
+        else if (status.type() != fs::file_type::not_found)
+            error = std::make_error_code(std::errc::not_supported);
+        if (error)
+        {
+            TLOG("soundstore", eLogError,
+                 "Pack " << inPackName << ": " << Quoted(file) << " not removed ("
+                         << error.message() << ")");
+            error.clear();
+            removedAll = false;
+            ++key;
+            continue;
+        }
+        for (fs::path parent = fs::path(relative).parent_path(); !parent.empty();
+             parent = parent.parent_path())
+            folders.insert(parent);
+        key = rest.erase(key);
+    }
+    // Deepest first: a folder the pack's files left empty goes, any other stays.
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    {
+        const fs::path path = inDestination / *folder;
+        if (fs::is_directory(fs::symlink_status(path, error)) && fs::is_empty(path, error))
+            fs::remove(path, error);
+        error.clear();
+    }
+    if (rest.empty())
+        fs::remove(record, error);
+    else if (!WriteInstalledFiles(record, rest))
+        TLOG("soundstore", eLogError, "The record " << Quoted(record) << " was not rewritten");
+    return removedAll;
+}
 
 bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPackName,
                        const PackDestinations& inDestinations, const InstrumentRenames& inRenames)

@@ -34,6 +34,10 @@ bool CopyFolderContents(const fs::path& inSource, const fs::path& inDestination)
 // True when the folder is gone afterwards.
 bool RemoveFolder(const fs::path& inFolder);
 
+// Beside the presets root (below the maker's data root): the folder of the installed packs'
+// records of their files.
+inline constexpr const char* kInstalledPacksFolderName = "Installed Packs";
+
 struct PackDestinations
 {
     fs::path mPresetsRoot;
@@ -49,6 +53,14 @@ bool IsPlainFolder(const fs::path& inPath);
 // False, logged with the pack's name, when the pack was refused or a copy failed.
 bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPackName,
                        const PackDestinations& inDestinations, const InstrumentRenames& inRenames);
+
+// The files the record of inPackName (in inRecordsFolder, as the install writes it) lists
+// below inPrefix ("Shared", "Presets", "Samples") removed from inDestination, with the folders
+// they leave empty up to inDestination; nothing the record does not list is touched, and a
+// link or anything but a regular file where a listed file was stays. The record keeps what is
+// left (it goes when nothing is). False when a listed file could not be removed (logged).
+bool RemoveRecordedFiles(const fs::path& inRecordsFolder, const std::string& inPackName,
+                         const std::string& inPrefix, const fs::path& inDestination);
 
 // The side file read into ioRecord; false (logged when it exists) when it could not be.
 bool ParsePresetPackFile(const fs::path& inPath, JsonData::PresetPack& ioRecord);

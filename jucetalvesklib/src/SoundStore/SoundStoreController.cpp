@@ -1062,7 +1062,7 @@ bool SoundStoreController::InstallPackFolder(const std::string& inName)
         return false;
     const fs::path root = PresetsRootFolder();
     PackDestinations destinations{root, (root / ".." / "Shared").lexically_normal(), mSamplesFolder,
-                                  (root / ".." / "Installed Packs").lexically_normal()};
+                                  (root / ".." / kInstalledPacksFolderName).lexically_normal()};
     if (destinations.mSamplesFolder.empty())
     {
         TLOG("soundstore", eLogError, "Error when installing preset pack: no samples folder");

@@ -302,6 +302,8 @@ void PlaylistPopulationHooks::SavePlaylistTree(const std::string& inInstrumentNa
             [&]
             {
                 PlaylistFile file(scanned.mName, inInstrumentName, mBrowser);
+                // Only copies the file did not list yet make the start write it.
+                bool added = false;
                 // Songs the file does not know yet follow in name order, not the file system's.
                 std::vector<const ScannedSong*> songs;
                 for (const ScannedSong& song : scanned.mSongs)
@@ -339,9 +341,9 @@ void PlaylistPopulationHooks::SavePlaylistTree(const std::string& inInstrumentNa
                         model.UpdatePresetFilePath(path, MakeComparablePath(moved, true));
                         entries.emplace_back(uuid, moved);
                     }
-                    file.AddExistingPresets(song.mName, entries);
+                    added = file.AddExistingPresets(song.mName, entries) || added;
                 }
-                return file.Save(true);
+                return added ? file.Save(true) : file.SyncToDatabase();
             });
     }
     PostReload();
@@ -351,7 +353,13 @@ void PlaylistPopulationHooks::ImportTagFile(const DefaultTagTable::DefaultTag& i
 {
     try
     {
-        TagFile(std::string(inTag.mName), mBrowser).Save(true);
+        // A file there is the user's: the start mirrors it into the database and never rewrites
+        // it; only a tag without one gets its file.
+        TagFile file(std::string(inTag.mName), mBrowser);
+        if (file.GetReadResult() == TagJsonFile::EReadResult::eMissing)
+            file.Save(true);
+        else
+            file.SyncToDatabase();
     }
     catch (const std::exception& inError)
     {

@@ -14,6 +14,7 @@
 #include "constants/PlaylistDebugExportVocabulary.h"
 #include "jucetalvesklib/src/Json/PlaylistFile.h"
 #include "jucetalvesklib/src/Json/PlaylistShared.h"
+#include "jucetalvesklib/src/Json/StoredPaths.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
@@ -254,8 +255,55 @@ bool IPlaylistController::GetSongs(const std::string& inPlaylistName,
     // The presets of each song once the song statement is done with its connection.
     for (PlaylistSong& song : songs)
         song.presets = GetPresetsOfSong(inPlaylistName, song.key);
+    AddUnavailableEntries(inPlaylistName, songs);
     ioSongs.insert(ioSongs.end(), songs.begin(), songs.end());
     return result == 0;
+}
+
+void IPlaylistController::AddUnavailableEntries(const std::string& inPlaylistName,
+                                                std::vector<PlaylistSong>& ioSongs)
+{
+    // The file is the playlist: an entry it lists whose copy is missing (no row) is shown in its
+    // place, so that it is neither lost to an edit nor hidden from the user.
+    if (mModel == nullptr || !PlaylistFile::IsValidName(inPlaylistName))
+        return;
+    const std::string folder =
+        PlaylistFile::MakeFolder(mModel->GetDatabaseFolder(), mInstrumentName, inPlaylistName);
+    nlohmann::json document;
+    JsonData::Playlist record;
+    if (PlaylistJsonFile::ParseJsonFile(folder + "/" + inPlaylistName + ".json", document,
+                                        record) != PlaylistJsonFile::EReadResult::eRead)
+        return;
+    for (PlaylistSong& song : ioSongs)
+    {
+        const auto stored = std::find_if(record.songs.begin(), record.songs.end(),
+                                         [&](const JsonData::Song& inSong)
+                                         { return inSong.name == song.name; });
+        if (stored == record.songs.end() || !PlaylistFile::IsValidName(song.name))
+            continue;
+        for (size_t position = 0; position < stored->presets.size(); ++position)
+        {
+            const JsonData::PlaylistPreset& entry = stored->presets[position];
+            if (!IsEntryUuid(entry.uuid) || !PlaylistFile::IsValidName(entry.name) ||
+                std::any_of(song.presets.begin(), song.presets.end(),
+                            [&](const PlaylistPresetInfo& inShown)
+                            { return inShown.uuid == entry.uuid; }))
+                continue;
+            PlaylistPresetInfo missing;
+            missing.index = entry.idx;
+            missing.songIndex = song.index;
+            missing.songName = song.name;
+            missing.name = entry.name;
+            missing.filePath = folder + "/" + song.name + "/" + entry.uuid + "/" + entry.name;
+            missing.uuid = entry.uuid;
+            missing.typeName = kUnavailableText;
+            missing.available = false;
+            song.presets.insert(song.presets.begin() +
+                                    static_cast<std::ptrdiff_t>(
+                                        std::min(position, song.presets.size())),
+                                std::move(missing));
+        }
+    }
 }
 
 std::vector<PlaylistPresetInfo>

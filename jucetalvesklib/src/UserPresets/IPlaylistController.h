@@ -64,6 +64,8 @@ public:
     virtual std::string GetPlaylistFileExtension() const;
     // Appends the songs of the playlist (with their presets) to ioSongs; false for an empty name
     // or a failed statement.
+    // The songs with their entries as the database mirrors them, and in their places the
+    // entries of the playlist's file whose copies are missing (marked unavailable).
     virtual bool GetSongs(const std::string& inPlaylistName, std::vector<PlaylistSong>& ioSongs);
     virtual bool UsesFixedLayout() const { return false; }
     virtual std::optional<int32_t> GetMaxSongCount() const { return std::nullopt; }
@@ -108,6 +110,8 @@ public:
     virtual std::vector<PlaylistPresetInfo> GetPresetsOfSong(const std::string& inPlaylistName,
                                                              int32_t inSongKey);
     virtual std::vector<PlaylistPresetInfo> QueryPresets(const SqlStatement& inStatement);
+    void AddUnavailableEntries(const std::string& inPlaylistName,
+                               std::vector<PlaylistSong>& ioSongs);
 
     // --- Records and lookups -------------------------------------------------------------------
     std::string GetPresetWord(bool inPlural) const { return inPlural ? "Presets" : "Preset"; }

@@ -216,9 +216,10 @@ bool PlaylistLegacyImporter::UpdatePathPresetToMove(const std::string& inProject
         for (LegacyPlaylistPreset& preset : playlist.presets)
         {
             const std::string source = inProjectFolder + "/" + playlist.name + "/" + preset.path;
+            std::string resolved;
             // The project's own files only, by name and after links were resolved.
             if (!IsRelativeInside(preset.path) || !IsAcceptedName(preset.name) ||
-                !IsInsideFolder(MakeComparablePath(source, true), project))
+                !ResolveComparablePath(source, resolved) || !IsInsideFolder(resolved, project))
             {
                 TLOG_AT(kInitCategory, eLogWarning,
                         "[ImportLegacySVR::UpdatePathPresetToMove] Preset "

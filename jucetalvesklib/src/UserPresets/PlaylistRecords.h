@@ -27,8 +27,14 @@ struct PlaylistPresetInfo
     std::string uuid;
     std::string typeName;
     std::string subtypeName;
+    // False for an entry of the playlist's file whose copy is missing for now: it keeps its place
+    // and shows kUnavailableText where the type shows; it cannot be loaded.
+    bool available = true;
     bool operator==(const PlaylistPresetInfo&) const = default;
 };
+
+// What an entry whose copy is missing shows in place of its type.
+inline constexpr const char* kUnavailableText = "Unavailable";
 
 struct PlaylistSong
 {

@@ -148,34 +148,48 @@ TEST_F(PlaylistFileTest, CopiesDeletedByHandOrMovedBetweenSongsAreFollowed)
     ASSERT_TRUE(file->Save(true));
     const JsonData::PlaylistPreset bassEntry = file->GetRecord().songs[0].presets[1];
 
-    // A copy deleted by hand: the entry goes, the song is renumbered, the row goes.
+    // A copy deleted by hand (or not there yet): the entry keeps its place, for the copy may come
+    // back; only its stale row goes.
     fs::remove_all(PlaylistsFolder() / "Live" / "Song 1" / bassEntry.uuid);
-    ::Talvesk::Test::LogCapture log("playlists error\n");
+    ::Talvesk::Test::LogCapture log("playlists warning\n");
     ASSERT_TRUE(file->Save(true));
-    EXPECT_EQ(Indices(file->GetRecord().songs[0]), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(Indices(file->GetRecord().songs[0]), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Bass'"), 1)
         << "the original only";
     EXPECT_EQ(log.Matching("[PlaylistFile::CheckPresets] Couldn't find preset key or file").size(),
               1u);
-
-    // An item moved under the other song header: its folder and row follow.
+    // The model shows it in its place, unavailable.
     std::vector<PlaylistSong> songs;
     ASSERT_TRUE(mPlaylists->GetSongs("Live", songs));
+    ASSERT_EQ(songs.at(0).presets.size(), 3u);
+    EXPECT_EQ(songs[0].presets[1].uuid, bassEntry.uuid);
+    EXPECT_FALSE(songs[0].presets[1].available);
+    EXPECT_EQ(songs[0].presets[1].typeName, "Unavailable");
+    EXPECT_TRUE(songs[0].presets[0].available);
+    EXPECT_TRUE(songs[0].presets[2].available);
+
+    // An item moved under the other song header: its folder and row follow; the unavailable
+    // entry stays where the items put it.
     std::vector<PlaylistItem> items;
     PlaylistItem header;
     header.isSongHeader = true;
     header.song = songs[0];
     items.push_back(header);
-    PlaylistItem first;
-    first.preset = songs[0].presets[0];
-    items.push_back(first);
+    for (const size_t kept : {0u, 1u})
+    {
+        PlaylistItem item;
+        item.preset = songs[0].presets[kept];
+        items.push_back(item);
+    }
     header.song = songs[1];
     items.push_back(header);
     PlaylistItem moved;
-    moved.preset = songs[0].presets[1];
+    moved.preset = songs[0].presets[2];
     items.push_back(moved);
     file->SetSongsFromItems(items);
     ASSERT_TRUE(file->Save(true));
+    ASSERT_EQ(file->GetRecord().songs[0].presets.size(), 2u);
+    EXPECT_EQ(file->GetRecord().songs[0].presets[1].uuid, bassEntry.uuid);
     const JsonData::PlaylistPreset& keysEntry = file->GetRecord().songs[1].presets.at(0);
     EXPECT_TRUE(
         fs::is_regular_file(PlaylistsFolder() / "Live" / "Outro" / keysEntry.uuid / "Keys"));

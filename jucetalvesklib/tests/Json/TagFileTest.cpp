@@ -72,18 +72,22 @@ TEST_F(TagFileTest, PresetsAreTaggedOnceAndFollowTheirFiles)
                     "'Green'"),
               (Rows{{"Lead"}}));
 
-    // Every file gone: the tag empties, its links and the presets' rows go.
+    // Every file gone (for now: a disk not mounted, a sync that comes late): the tag keeps its
+    // presets in its file, their links and stale rows go.
     fs::remove(lead);
-    ::Talvesk::Test::LogCapture log("GUI error\n");
+    ::Talvesk::Test::LogCapture log("GUI warning\n");
     ASSERT_TRUE(green.Save(true));
-    EXPECT_TRUE(green.GetRecord().presets.empty());
+    ASSERT_EQ(green.GetRecord().presets.size(), 1u);
+    EXPECT_EQ(green.GetRecord().presets[0].path, "/Kelvane V/User/My Bank/Lead");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2 pt INNER JOIN Tags_V2 t ON t.key_id = "
                     "pt.tag_key WHERE t.name = 'Green'"),
               0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Lead'"), 0);
-    EXPECT_NE(ReadText(TagPath("Green")).find(R"("presets":[])"), std::string::npos);
-    EXPECT_EQ(
-        log.Matching("Couldn't find preset key or file : /Kelvane V/User/My Bank/Lead").size(), 1u);
+    EXPECT_NE(ReadText(TagPath("Green")).find("/Kelvane V/User/My Bank/Lead"), std::string::npos);
+    EXPECT_EQ(log.Matching("Couldn't find preset file, kept in the tag : /Kelvane V/User/My "
+                           "Bank/Lead")
+                  .size(),
+              1u);
 }
 
 TEST_F(TagFileTest, ADamagedTagFileIsKeptAndAResetTagKeepsItsPresets)
@@ -153,6 +157,14 @@ TEST_F(TagFileTest, StartUpWritesTheSevenDefaultTagsAndDisplayNamesStayUnique)
     EXPECT_EQ(ReadText(TagPath("Gray")),
               R"({"color":"888888","display_name":"Gray","idx":6,"name":"Gray","presets":[],)"
               R"("show_in_menu":false,"version":1})");
+    // A file there is the user's: a later start writes none of them again.
+    const auto written = fs::last_write_time(TagPath("Gray"));
+    ::Talvesk::Test::WriteBytes(TagPath("Red"), "not json");
+    CloseBrowser();
+    OpenBrowser();
+    Populate();
+    EXPECT_EQ(ReadText(TagPath("Red")), "not json");
+    EXPECT_EQ(fs::last_write_time(TagPath("Gray")), written);
 
     TagFile red("Red", *mBrowser);
     EXPECT_FALSE(red.SetDisplayName("Orange")) << "the display name of another tag";

@@ -3,10 +3,12 @@
 // the relative-path rule, the browse-mode switches and the current preset after a load.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
+#include "testsupport/src/SpecialFiles.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserTest
 {
@@ -27,7 +29,17 @@ protected:
         return MakeComparablePath(Root(), true) + "/Kelvane V/User/Bank/Row " +
                std::to_string(inRow);
     }
-    // A result list of the given instruments, row n named "Row n" at RowPath(n).
+    // A preset file of this product at inPath.
+    static void WritePresetAt(const fs::path& inPath)
+    {
+        PresetData preset;
+        preset.mId = PresetDataId(inPath.filename().string(), inPath.parent_path().filename().string());
+        preset.mId.mInstrumentId = 68;
+        fs::create_directories(inPath.parent_path());
+        ASSERT_TRUE(PresetData::WritePresetFile(inPath.string(), preset)) << inPath;
+    }
+    // A result list of the given instruments, row n named "Row n" at RowPath(n), where its
+    // preset file is.
     void SetRows(const std::vector<uint32_t>& inInstruments, int32_t inCurrent = 0)
     {
         std::vector<PresetRow>& rows = mController->GetModel().GetResults();
@@ -37,6 +49,8 @@ protected:
             PresetDataId id("Row " + std::to_string(i), "Bank");
             id.mInstrumentId = inInstruments[i];
             rows.emplace_back().Set(id, static_cast<int64_t>(i + 1), RowPath(i), false, false);
+            if (!fs::exists(RowPath(i)))
+                WritePresetAt(RowPath(i));
         }
         mController->GetModel().SetPendingIndex(-1);
         if (inCurrent >= 0)
@@ -148,6 +162,8 @@ TEST_F(PresetBrowserSteppingTest, APathThatIsNoFileIsTakenBelowThePresetsRoot)
         bool mLoaded;
         std::string mRequested;
     };
+    WritePresetAt(Root() / "Kelvane V" / "Factory" / "Pads" / "Warm");
+    WritePresetAt(Root() / "Kelvane V" / "User" / "Mine" / "Cold");
     const Case cases[] = {
         {"Kelvane V/Factory/Pads/Warm", true, root + "/Kelvane V/Factory/Pads/Warm"},
         {"/Kelvane V/User/Mine/Cold", true, root + "/Kelvane V/User/Mine/Cold"},
@@ -164,10 +180,60 @@ TEST_F(PresetBrowserSteppingTest, APathThatIsNoFileIsTakenBelowThePresetsRoot)
             << c.mPath;
     }
     // An existing file is loaded where it is.
-    const fs::path outside = mFolder.WriteFile("Elsewhere", "x");
+    const fs::path outside = mFolder.Path() / "Elsewhere";
+    WritePresetAt(outside);
     mManager.mLoads.clear();
     EXPECT_TRUE(b.LoadPresetFromPath(true, 1, outside.string(), 2, false));
     EXPECT_EQ(mManager.mLoads, std::vector<std::string>{outside.string()});
+    // So is the temporary file of an undo step, in the root's "tmp".
+    const std::string undo = MakeComparablePath(Root(), true) + "/tmp/undo-step";
+    WritePresetAt(undo);
+    mManager.mLoads.clear();
+    EXPECT_TRUE(b.LoadPresetFromPath(false, 0, undo, 0, false));
+    EXPECT_EQ(mManager.mLoads, std::vector<std::string>{undo});
+}
+
+// A preset file that is empty or damaged is no preset: its load is refused at once, so the current
+// sound stays, and the browser's message line says why until the next load ends.
+TEST_F(PresetBrowserSteppingTest, ALoadOfADamagedPresetFailsAndTheBrowserSaysSo)
+{
+    Controller& b = *mController;
+    struct Case
+    {
+        const char* mWhat;
+        std::string mBytes;
+    };
+    const Case cases[] = {
+        {"zero bytes", ""},
+        {"random bytes", ::Talvesk::Test::GarbageBytes()},
+        {"an archive cut short", "22 serialization::archive 10 0 7 0 7 6 secret"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        SetRows({68, 68});
+        std::ofstream(RowPath(1), std::ios::binary | std::ios::trunc) << c.mBytes;
+        mManager.mLoads.clear();
+        mView.mLoadResults.clear();
+        mView.mMessage.clear();
+        mView.mMessageVisible = false;
+        const int32_t current = b.GetModel().GetCurrentIndex();
+
+        EXPECT_FALSE(b.LoadResultAt(1));
+        EXPECT_FALSE(b.LoadPresetFromPath(true, 0, RowPath(1), 2, false));
+        EXPECT_TRUE(mManager.mLoads.empty()) << "nothing reaches the loader";
+        EXPECT_EQ(b.GetModel().GetCurrentIndex(), current) << "the current preset stays";
+        EXPECT_EQ(mView.mLoadResults, (std::vector<int32_t>{3, 3}));
+        EXPECT_EQ(mView.mMessage, "The preset could not be loaded: its file is damaged.");
+        EXPECT_TRUE(mView.mMessageVisible);
+
+        // A file that reads loads, and the message goes with the next load's end.
+        EXPECT_TRUE(b.LoadResultAt(0));
+        EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{RowPath(0)}));
+        b.NotifyPresetLoaded(false);
+        EXPECT_FALSE(mView.mMessageVisible);
+        fs::remove(RowPath(1));
+    }
 }
 
 TEST_F(PresetBrowserSteppingTest, BrowseModesAndTheCurrentPresetAfterALoad)

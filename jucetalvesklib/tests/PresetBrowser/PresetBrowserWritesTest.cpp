@@ -202,7 +202,18 @@ TEST_F(PresetBrowserWritesTest, SaveTargetChecks)
         {"a selection to a free bank", false, true, Info("", "Fresh"), selection, true, ""},
         {"a selection to a bank of two folders", false, true, Info("", "a/b"), selection, false,
          kBankNotAllowed},
+        {"a new bank named as the shared libraries' folder", false, false, Info("New", "x64"),
+         mineAlpha, false, kBankNotAllowed},
+        {"a new bank named as the product's shared folder", false, false,
+         Info("New", "kelvane v"), mineAlpha, false, kBankNotAllowed},
+        {"a selection to a new bank named as the controllers' folder", false, true,
+         Info("", "Controllers"), selection, false, kBankNotAllowed},
+        {"a bank of a reserved name made before", false, false, Info("New", "images"),
+         mineAlpha, true, ""},
     };
+    // A bank of a reserved name from before the rule: still a bank.
+    Write("Old", "images", false);
+    mController->UpdateDatabaseEntry(mRecords.back().mId, mRecords.back().mPath, false, true);
     for (const Case& c : cases)
     {
         mManager.mSoundDesign = c.mSoundDesign;
@@ -493,6 +504,12 @@ TEST_F(PresetBrowserWritesTest, NewBanksAndCopiesIntoBanks)
         {"NUL", "bank name cannot be used because it's reserved by the system."},
         {"a/b", kBankNotAllowed},
         {"a\0b"s, kBankNotAllowed},
+        // Folders the products keep in the maker's shared folder.
+        {"controllers", kBankNotAllowed},
+        {"X64", kBankNotAllowed},
+        {"images", kBankNotAllowed},
+        {"Kelvane V", kBankNotAllowed},
+        {"Solvarra", kBankNotAllowed},
     };
     for (const auto& c : refused)
     {
@@ -575,7 +592,8 @@ TEST_F(PresetBrowserWritesTest, RenamingAUserBank)
         const char* mNew;
     } refused[] = {{"Factory", "X"},       {"Solvarra Factory", "X"}, {"Pads", "X"},
                    {"Nope", "X"},          {"Mine", "Other"},         {"Other", "Taken"},
-                   {"Other", "../../Out"}, {"Other", "a/b"}};
+                   {"Other", "../../Out"}, {"Other", "a/b"},  {"Other", "controllers"},
+                   {"Other", "Kelvane V"}};
     for (const auto& c : refused)
     {
         const auto files = Snapshot();
@@ -607,8 +625,9 @@ TEST_F(PresetBrowserWritesTest, RenamingAUserBank)
     EXPECT_EQ(Stored(keep).mFilePath, MakeComparablePath(File("Mine", "Keep", true), true));
 }
 
-// Outside sound design only user banks go; a deleted bank takes its presets, rows, image and
-// shared folder, and a folder with files the database does not know stays with them.
+// Outside sound design only user banks go; a deleted bank takes its presets, rows, image and the
+// shared files its pack's record says it installed, and a folder with files the database does
+// not know stays with them.
 TEST_F(PresetBrowserWritesTest, DeletingAUserBank)
 {
     Controller& b = *mController;
@@ -621,18 +640,30 @@ TEST_F(PresetBrowserWritesTest, DeletingAUserBank)
         EXPECT_EQ(Rows(), rows) << name;
     }
 
+    const fs::path shared = Root().parent_path() / "Shared";
     Touch(File("Mine", "notes.txt"));
     Touch(Images() / "Mine.png");
-    Touch(Root().parent_path() / "Shared" / "Mine" / "sample.wav");
-    Touch(Root().parent_path() / "Shared" / "Other" / "sample.wav");
+    Touch(shared / "Mine" / "Loops" / "sample.wav");
+    Touch(shared / "Mine" / "mine.txt", "the user's");
+    Touch(shared / "Other" / "sample.wav");
+    Touch(Root().parent_path() / "Installed Packs" / "Mine.json",
+          R"({"files": ["Shared/Mine/Loops/sample.wav", "Shared/../Presets/db.db3",)"
+          R"( "Samples/Mine/a.wav"]})");
     const std::string keep = Key(File("Mine", "Keep", true));
     ASSERT_TRUE(b.DeleteUserBank("Mine"));
     EXPECT_FALSE(fs::exists(File("Mine", "Alpha")));
     EXPECT_FALSE(fs::exists(File("Mine", "Beta")));
     EXPECT_TRUE(fs::exists(File("Mine", "notes.txt")));
     EXPECT_FALSE(fs::exists(Images() / "Mine.png"));
-    EXPECT_FALSE(fs::exists(Root().parent_path() / "Shared" / "Mine"));
-    EXPECT_TRUE(fs::exists(Root().parent_path() / "Shared" / "Other" / "sample.wav"));
+    EXPECT_FALSE(fs::exists(shared / "Mine" / "Loops")) << "installed, and left empty";
+    EXPECT_TRUE(fs::exists(shared / "Mine" / "mine.txt")) << "never installed";
+    EXPECT_TRUE(fs::exists(shared / "Other" / "sample.wav"));
+    EXPECT_TRUE(fs::exists(DatabasePath()));
+    // The record keeps what the delete did not remove.
+    std::ifstream record(Root().parent_path() / "Installed Packs" / "Mine.json");
+    const std::string kept(std::istreambuf_iterator<char>(record), {});
+    EXPECT_EQ(kept.find("Loops"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("Samples/Mine/a.wav"), std::string::npos) << kept;
     EXPECT_EQ(UserBanks(), (std::vector<std::string>{"Other"}));
     EXPECT_TRUE(fs::exists(File("Mine", "Keep", true)));
     EXPECT_EQ(Stored(keep).mBankName, "Mine");
@@ -644,6 +675,35 @@ TEST_F(PresetBrowserWritesTest, DeletingAUserBank)
     EXPECT_FALSE(fs::exists(File("Pads", "Warm", true)));
     EXPECT_FALSE(b.DeleteUserBank("Factory"));
     EXPECT_TRUE(fs::exists(File("Factory", "Init", true)));
+}
+
+// A bank named as a folder of the maker's shared folder (made before such names were refused):
+// its delete takes its presets and leaves the shared folder of that name, the user's files, the
+// libraries and the product's own shared presets in it.
+TEST_F(PresetBrowserWritesTest, DeletingABankNamedAsASharedFolderLeavesThatFolder)
+{
+    const fs::path shared = Root().parent_path() / "Shared";
+    const struct
+    {
+        const char* mBank;
+        fs::path mShared;
+    } cases[] = {
+        {"controllers", shared / "controllers" / "Kelvane V.xml"},
+        {"x64", shared / "x64" / "sqlite.so"},
+        {"Kelvane V", shared / "Kelvane V" / "presets" / "Init.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mBank);
+        Write("Lead", c.mBank, false);
+        mController->UpdateDatabaseEntry(mRecords.back().mId, mRecords.back().mPath, false, true);
+        Touch(c.mShared, "the user's");
+        ASSERT_TRUE(mController->DeleteUserBank(c.mBank));
+        EXPECT_FALSE(fs::exists(File(c.mBank, "Lead")));
+        ASSERT_TRUE(fs::exists(c.mShared));
+        std::ifstream in(c.mShared);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
+    }
 }
 
 // Presets of the same name in two banks stay two, each with its own characteristics.

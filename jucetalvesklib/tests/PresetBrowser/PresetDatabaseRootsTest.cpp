@@ -15,6 +15,7 @@
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
 #include "testsupport/db/NullBrowserController.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/SpecialFiles.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserTest
 {
@@ -69,7 +70,19 @@ protected:
         WriteBytes(Root() / "Shared" / "Tags" / "Red.json", "{\"name\": \"Red\"}");
         fs::create_symlink(Outside() / "secret", Product() / "User" / "MyBank" / "link");
         fs::create_directory_symlink(Outside(), Product() / "User" / "Linked");
+        // A folder of the bank that no path through it resolves, and a way out through it that
+        // the system walks: up from its target to the bank, then out of the root.
+        const size_t depth =
+            ::Talvesk::Test::MakeLinkPastPathLimit(Product() / "User" / "MyBank", "Deep");
+        mWayOut = "Deep";
+        for (size_t up = 0; up < depth + 4; ++up)
+            mWayOut += "/..";
+        mWayOut += "/Elsewhere/secret";
+        fs::create_symlink(mWayOut, Product() / "User" / "MyBank" / "longlink");
+        ASSERT_TRUE(fs::is_regular_file(Product() / "User" / "MyBank" / "longlink"));
     }
+    // From the bank folder to Outside() / "secret" through the folder past the path limit.
+    std::string mWayOut;
     fs::path Outside() const { return mFolder.Path() / "Elsewhere"; }
     fs::path OtherRoot() const { return mFolder.Path() / "Other" / "Presets"; }
     fs::path Product() const { return Root() / "Kelvane V"; }
@@ -118,6 +131,9 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
         {"up and out through ..", root + "/Kelvane V/User/MyBank/../../../../Elsewhere/secret"},
         {"a link in the bank to a file elsewhere", root + "/Kelvane V/User/MyBank/link"},
         {"a linked folder of the product", root + "/Kelvane V/User/Linked/secret"},
+        {"up and out through a folder past the path limit",
+         root + "/Kelvane V/User/MyBank/" + mWayOut},
+        {"a link that leads out past the path limit", root + "/Kelvane V/User/MyBank/longlink"},
         {"the database itself", database},
         {"a tag file of the root", root + "/Shared/Tags/Red.json"},
         {"a relative path", "Kelvane V/User/MyBank/Lead"},
@@ -152,6 +168,29 @@ TEST_F(PresetDatabaseRootsTest, NoOperationGoesThroughARowOutsideTheRoot)
          }},
         {"like", [&](const std::string& inKey, const std::string&)
          { EXPECT_FALSE(b.SetFavorite(inKey, true, false, -1, true)); }},
+        {"load",
+         [&](const std::string& inKey, const std::string& inPath)
+         {
+             const std::string name =
+                 Db().queryText("SELECT name FROM Preset_Id WHERE key_id = " + inKey);
+             EXPECT_TRUE(b.FindPresetFiles(name, "MyBank", 68).empty());
+             // The toolbar's step loads the path of the row it picked: one that names a file of
+             // the root is loaded only through what it resolves to there.
+             if (inPath.rfind(MakeComparablePath(Root(), true) + "/", 0) == 0)
+             {
+                 EXPECT_FALSE(b.LoadPresetFromPath(true, 0, inPath, 3, false));
+             }
+             b.RefreshPresetList(true, false);
+             const auto& results = b.GetModel().GetResults();
+             for (size_t i = 0; i < results.size(); ++i)
+             {
+                 if (std::to_string(results[i].mKey) == inKey)
+                 {
+                     EXPECT_FALSE(b.LoadResultAt(static_cast<int32_t>(i)));
+                 }
+             }
+             EXPECT_TRUE(mManager.mLoads.empty());
+         }},
         {"copy to a bank",
          [&](const std::string&, const std::string& inPath)
          {
@@ -206,14 +245,33 @@ TEST_F(PresetDatabaseRootsTest, APlaylistEntryOutsideTheRootOffersNoPathToWriteT
     EXPECT_EQ(mController->GetPlaylistEntryPath(2), "");
 }
 
-// A database carried over from another presets root, copied beside it or moved: its rows follow
-// the same files below this root (with what the user kept on them), rows whose file this root
-// lacks go, and a bank delete here leaves the other root's files alone.
+// A database carried over from another presets root, copied beside it, moved, or moved and
+// reached through a link from its old place: its rows follow the same files below this root
+// (with what the user kept on them), one row per file, rows whose file this root lacks go, and a
+// bank delete here leaves the other root's files alone.
 TEST_F(PresetDatabaseRootsTest, ACarriedOverDatabaseFollowsThisRootsFiles)
 {
-    for (const bool moved : {false, true})
+    enum class ECarry
     {
-        SCOPED_TRACE(moved ? "moved" : "copied");
+        eCopied,
+        eMoved,
+        eMovedAndLinked,
+    };
+    struct Case
+    {
+        const char* mWhat;
+        ECarry mCarry;
+        // The rows of files this root lacks that go as rows of another root.
+        size_t mDropped;
+    };
+    const std::vector<Case> cases = {
+        {"copied", ECarry::eCopied, 1},
+        {"moved", ECarry::eMoved, 1},
+        {"moved and reached through a link from its old place", ECarry::eMovedAndLinked, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
         ::Talvesk::Test::TempDir folder("kv-roots");
         const fs::path first = folder.Path() / "First" / "Presets";
         const fs::path second = folder.Path() / "Second" / "Presets";
@@ -237,20 +295,27 @@ TEST_F(PresetDatabaseRootsTest, ACarriedOverDatabaseFollowsThisRootsFiles)
             Database& db = controller.GetModel().GetDatabase();
             ASSERT_EQ(db.queryInt("SELECT COUNT(*) FROM Preset_Id"), 3);
             // Something the user keeps on a row and nowhere else.
-            db.execute("UPDATE Preset_Id SET time_last_open = '1234' WHERE name = 'Lead'");
+            db.execute("UPDATE Preset_Id SET time_last_open = '1234', favorite = 1 WHERE name = "
+                       "'Lead'");
         }
-        if (moved)
-            fs::rename(first.parent_path(), second.parent_path());
-        else
+        fs::path opened = second;
+        if (c.mCarry == ECarry::eCopied)
         {
             fs::create_directories(second.parent_path());
             fs::copy(first, second, fs::copy_options::recursive);
+        }
+        else
+            fs::rename(first.parent_path(), second.parent_path());
+        if (c.mCarry == ECarry::eMovedAndLinked)
+        {
+            fs::create_directory_symlink(second.parent_path(), first.parent_path());
+            opened = first;
         }
         fs::remove(second / "Kelvane V" / "User" / "MyBank" / "Gone");
         const auto firstFiles = Snapshot(first);
 
         ::Talvesk::Test::LogCapture log("database warning\n");
-        DatabaseTest::TestBrowserController controller((second / "db.db3").string(), manager);
+        DatabaseTest::TestBrowserController controller((opened / "db.db3").string(), manager);
         controller.Init(false);
         Database& db = controller.GetModel().GetDatabase();
         const std::string root = MakeComparablePath(second, true);
@@ -259,11 +324,20 @@ TEST_F(PresetDatabaseRootsTest, ACarriedOverDatabaseFollowsThisRootsFiles)
         for (const auto& path : paths)
             EXPECT_EQ(path.at(0).rfind(root + "/Kelvane V/User/MyBank/", 0), 0u) << path.at(0);
         EXPECT_EQ(db.queryText("SELECT time_last_open FROM Preset_Id WHERE name = 'Lead'"), "1234");
-        EXPECT_EQ(log.Matching("dropped").size(), 1u) << "the row of Gone";
+        EXPECT_EQ(db.queryText("SELECT favorite FROM Preset_Id WHERE name = 'Lead'"), "1");
+        EXPECT_EQ(controller.FindPresetFiles("Lead", "MyBank", 68).size(), 1u);
+        EXPECT_EQ(log.Matching("dropped").size(), c.mDropped) << "the row of Gone";
+
+        // A second start finds nothing to change: still one row per file.
+        controller.Init(false);
+        EXPECT_EQ(db.queryInt("SELECT COUNT(*) FROM Preset_Id"), 2);
 
         EXPECT_TRUE(controller.DeleteUserBank("MyBank"));
         EXPECT_FALSE(fs::exists(second / "Kelvane V" / "User" / "MyBank" / "Lead"));
-        EXPECT_EQ(Snapshot(first), firstFiles) << "the other root keeps every file";
+        if (c.mCarry != ECarry::eMovedAndLinked)
+        {
+            EXPECT_EQ(Snapshot(first), firstFiles) << "the other root keeps every file";
+        }
         EXPECT_EQ(db.queryInt("SELECT COUNT(*) FROM Preset_Id"), 0);
     }
 }
@@ -275,6 +349,8 @@ TEST_F(PresetDatabaseRootsTest, ALinkOutOfTheRootGetsNoRow)
     const auto kept = Kept();
     Open();
     EXPECT_EQ(RowsNaming(MakeComparablePath(Outside() / "secret", true)), 0);
+    EXPECT_EQ(RowsNaming(MakeComparablePath(Product() / "User" / "MyBank" / "longlink", false)),
+              0);
     EXPECT_EQ(Db().queryInt("SELECT COUNT(*) FROM Preset_Id"), 2);
     EXPECT_TRUE(mController->DeleteUserBank("MyBank"));
     EXPECT_EQ(Kept(), kept);

@@ -183,7 +183,10 @@ TEST_F(SoundStoreControllerTest, RememberedTemporaryPresetIsReloadedAndDeleted)
     mStore->SetStoreOpen(false);
     mStore->timerCallback(SoundStoreController::kCloseTimer);
     const fs::path copy = mFolder.Path() / "edited.kvpreset";
-    std::ofstream(copy) << "edited";
+    PresetData edited;
+    edited.mId = PresetDataId("edited", "Mine");
+    edited.mId.mInstrumentId = 68;
+    ASSERT_TRUE(PresetData::WritePresetFile(copy.string(), edited));
     mManager.mTemporaryCopy = copy.string();
     mManager.SetModified(true);
     mStore->SetStoreOpen(true);

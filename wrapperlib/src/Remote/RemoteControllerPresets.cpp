@@ -276,7 +276,8 @@ std::string RemoteController::CmdSaveAs(const Tokens& inTokens)
     const IPresetManager::SaveResult result =
         manager->SavePresetFileAndUpdatePresetList(copy, 0, false, false);
     if (!result.mOk)
-        return "Error: the preset could not be saved.";
+        return "Error: the preset could not be saved." +
+               (result.mMessage.empty() ? std::string() : " " + result.mMessage);
     return "saved";
 }
 

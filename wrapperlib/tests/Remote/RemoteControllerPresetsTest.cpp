@@ -5,7 +5,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/db/SystemSqlite.h"
+#include "testsupport/src/ChangeRefusingPlace.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakePresetController.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -63,12 +67,21 @@ protected:
     {
         mController.AddInstrument(kProduct, {FloatParam("Cutoff", 0.5f)}, {}, "1.0.0");
         mController.SetSlotInstrument(0, kProduct);
-        mManager = std::make_unique<PresetManager>(&mController);
-        mManager->SetPresetsRootFolder(mRoot.Path().string());
         Write("Mystic Pluck", "Pads", true, 0.1f);
         Write("Twin", "Pads", true, 0.2f);
         Write("Twin", "Mine", false, 0.3f);
         Write("Alone", "Mine", false, 0.4f);
+        Start();
+    }
+    // The preset manager, its browser on the data folder's database and the console, as a
+    // plug-in's start makes them.
+    void Start()
+    {
+        mConsole.reset();
+        mManager.reset();
+        ::Talvesk::Test::PumpMessages(5);
+        mManager = std::make_unique<PresetManager>(&mController);
+        mManager->SetPresetsRootFolder(mRoot.Path().string());
         auto browser = std::make_unique<PresetBrowserController>(
             (mRoot.Path() / "db.db3").string(), std::vector<std::string>{"Kelvane V"}, *mManager,
             ::Talvesk::Test::SystemSqliteApi());
@@ -91,10 +104,12 @@ protected:
     {
         return mRoot.Path() / "Kelvane V" / (inFactory ? "Factory" : "User") / inPack / inName;
     }
-    void Write(const std::string& inName, const std::string& inPack, bool inFactory, float inCutoff)
+    // inStoredName: the name the file holds, when it is not its file's name.
+    void Write(const std::string& inName, const std::string& inPack, bool inFactory, float inCutoff,
+               const std::string& inStoredName = {})
     {
         PresetData preset;
-        preset.mId = PresetDataId(inName, inPack);
+        preset.mId = PresetDataId(inStoredName.empty() ? inName : inStoredName, inPack);
         preset.mId.mIsFactory = inFactory;
         preset.mId.mInstrumentId = kProduct;
         preset.mId.mInstrumentVersion = "1.0.0";
@@ -184,6 +199,146 @@ TEST_F(ConsolePresets, LoadByNameBankAndInstrument)
     EXPECT_EQ(LoadedName("Alone"), "Alone") << "refused loads load nothing";
     // Three empty tokens: the first part's slot is asked to load nothing.
     EXPECT_EQ(Run("load1 \"\" \"\" \"\""), "");
+}
+
+// A preset file that is empty or damaged once the database listed it: "load" replies an error and
+// the current preset and its sound stay.
+TEST_F(ConsolePresets, ALoadOfADamagedPresetRepliesAnErrorAndKeepsTheSound)
+{
+    const auto cutoff = [&]
+    { return mController.GetFakeParams().FindParamObject(0, false)->GetValue().GetFloat(); };
+    struct DamagedCase
+    {
+        const char* mWhat;
+        std::string mBytes;
+    };
+    const DamagedCase cases[] = {
+        {"zero bytes", ""},
+        {"random bytes", std::string("\x8f\x01\xfe\x22 serialization\x00\x7f", 19)},
+    };
+    for (const DamagedCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Write("Alone", "Mine", false, 0.4f);
+        ASSERT_EQ(Run("load Twin Mine"), "");
+        ASSERT_EQ(LoadedName("Twin"), "Twin");
+        ASSERT_FLOAT_EQ(cutoff(), 0.3f);
+        std::ofstream(Path("Alone", "Mine", false), std::ios::binary | std::ios::trunc)
+            << c.mBytes;
+
+        EXPECT_EQ(Run("load Alone"), "Error: failed to load preset");
+        ::Talvesk::Test::PumpMessages(5);
+        EXPECT_EQ(Run("is_loading_preset"), "false");
+        EXPECT_EQ(mManager->GetCurrentPreset().mId.mName, "Twin");
+        EXPECT_EQ(Run("get_preset"), "Twin\nMine");
+        EXPECT_FLOAT_EQ(cutoff(), 0.3f) << "the sound stays";
+    }
+}
+
+// A save that would write out of the presets folder through a linked bank folder, replace a link,
+// or make a bank of a name the shared folder keeps: refused with the reason, nothing written.
+TEST_F(ConsolePresets, ASaveOutOfThePresetsFolderOrOverALinkIsRefused)
+{
+    ASSERT_EQ(Run("load Alone"), "");
+    ASSERT_EQ(LoadedName("Alone"), "Alone");
+    const ::Talvesk::Test::TempDir elsewhere("kv-console-elsewhere");
+    const fs::path outside = elsewhere.Path();
+    fs::create_directory_symlink(outside, Path("", "Linked", false).parent_path());
+    fs::create_symlink(Path("Alone", "Mine", false), Path("Link", "Mine", false));
+    const std::string refused = "Error: the preset could not be saved. ";
+    struct SaveCase
+    {
+        const char* mLine;
+        std::string mReason;
+    };
+    const SaveCase cases[] = {
+        {"saveas Linked Copy", "leads out of the presets folder"},
+        {"saveas Mine Link", "is a link"},
+        {"saveas x64 New", "This bank name is not allowed."},
+        {"saveas Controllers New", "This bank name is not allowed."},
+    };
+    const std::string alone = [&]
+    {
+        std::ifstream in(Path("Alone", "Mine", false), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const SaveCase& c : cases)
+    {
+        const std::string reply = Run(c.mLine);
+        EXPECT_EQ(reply.rfind(refused, 0), 0u) << c.mLine << ": " << reply;
+        EXPECT_NE(reply.find(c.mReason), std::string::npos) << c.mLine << ": " << reply;
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(Path("Link", "Mine", false)));
+    std::ifstream in(Path("Alone", "Mine", false), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), alone);
+    EXPECT_FALSE(fs::exists(Path("New", "x64", false)));
+    EXPECT_EQ(Run("saveas Mine Copied"), "saved") << "a save inside the folder goes on";
+}
+
+// A data folder that cannot be written (a machine-wide one, a backup browsed in place): every
+// preset is listed and loads, a file added since included, and every edit is refused with the
+// reason; nothing in the folder changes.
+TEST_F(ConsolePresets, AReadOnlyDataFolderListsAndLoadsEveryPresetAndRefusesEdits)
+{
+    const auto cutoff = [&]
+    { return mController.GetFakeParams().FindParamObject(0, false)->GetValue().GetFloat(); };
+    // Added after the database was written, under a name the file does not hold.
+    Write("Renamed", "Mine", false, 0.6f, "Held");
+    mConsole.reset();
+    mManager.reset();
+    ::Talvesk::Test::PumpMessages(5);
+    const auto files = [&]
+    {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(mRoot.Path()))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            found[entry.path().string()] =
+                entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
+        }
+        return found;
+    };
+    const auto before = files();
+    ::Talvesk::Test::ChangeRefusingPlace readOnly(
+        mRoot.Path(), ::Talvesk::Test::ChangeRefusingPlace::EKind::eReadOnlyFolder);
+    if (!readOnly.IsRefusing())
+        GTEST_SKIP() << "no read-only folder can be made here: " << readOnly.Why();
+    Start();
+    EXPECT_TRUE(mBrowser->IsPresetsFolderReadOnly()) << readOnly.How();
+    EXPECT_TRUE(mBrowser->IsDatabaseOpen()) << mBrowser->GetDatabaseError();
+
+    EXPECT_EQ(Run("list"), "\"Alone\" \"Mine\" \"Kelvane V\"\n"
+                           "\"Held\" \"Mine\" \"Kelvane V\"\n"
+                           "\"Mystic Pluck\" \"Pads\" \"Kelvane V\"\n"
+                           "\"Twin\" \"Pads\" \"Kelvane V\"\n"
+                           "\"Twin\" \"Mine\" \"Kelvane V\"\n");
+    for (const auto& [name, bank, value] :
+         {std::tuple{"Alone", "Mine", 0.4f}, std::tuple{"Held", "Mine", 0.6f},
+          std::tuple{"Twin", "Pads", 0.2f}})
+    {
+        EXPECT_EQ(Run(std::string("load ") + name + " " + bank), "") << name;
+        EXPECT_EQ(LoadedName(name), name);
+        EXPECT_FLOAT_EQ(cutoff(), value) << name;
+    }
+
+    const std::string refused = "The presets folder is read-only: nothing can be changed in it.";
+    EXPECT_EQ(Run("saveas Mine Copied"), "Error: the preset could not be saved. " + refused);
+    EXPECT_EQ(Run("deletebank Mine"), "Error: could not delete bank Mine");
+    std::string message;
+    JuceTalveskLib::PresetSaveInfo info;
+    info.mName = "Other";
+    info.mBankName = "Mine";
+    EXPECT_FALSE(mBrowser->CheckPresetSaveTarget(info, info, message));
+    EXPECT_EQ(message, refused);
+    EXPECT_FALSE(mBrowser->UpdatePresetFromInfo(
+        info, mBrowser->GetModel().GetPresetKeyFromPath(Path("Alone", "Mine", false).string()),
+        false, &message));
+    EXPECT_EQ(message, refused);
+    mConsole.reset();
+    mManager.reset();
+    ::Talvesk::Test::PumpMessages(5);
+    EXPECT_EQ(files(), before) << "nothing in the folder changed";
 }
 
 TEST_F(ConsolePresets, ListingByOriginBankAndInstrument)
