@@ -88,7 +88,7 @@ void PresetSaveInfo::Clear()
 void PresetSaveInfo::MergeField(int32_t inField, const std::string& inValue)
 {
     std::string* field = SaveInfoField(*this, inField);
-    if (field == nullptr || IsMixed(inField) || inValue.empty() || *field == inValue)
+    if (field == nullptr || IsMixed(inField) || *field == inValue)
         return;
     if (field->empty())
         *field = inValue;

@@ -57,9 +57,9 @@ struct PresetSaveInfo
     // Empties every field and flag but the artist-cleared flag.
     void Clear();
     // Merges one value into field inField (0 to 12; others are ignored): a mixed field stays
-    // empty; an empty field takes the value; a field holding another value is emptied and
-    // marked mixed. An empty value is no disagreement: a field keeps a value when every
-    // described preset that has one agrees, whatever their order.
+    // empty; an empty field takes the value; a field holding another value, an empty one
+    // included, is emptied and marked mixed. So a value after an empty one is taken, and an
+    // empty one after a value marks the field mixed: the save then leaves it untouched.
     void MergeField(int32_t inField, const std::string& inValue);
     // Clear, then the presets of inKeys merged in (keys that are no number are left out).
     void LoadFromDatabase(const std::vector<std::string>& inKeys,
