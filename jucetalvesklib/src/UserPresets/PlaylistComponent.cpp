@@ -570,12 +570,16 @@ void PlaylistComponent::DeleteCurrentPreset()
     if (mController == nullptr || mController->GetCurrentItemUuid().empty())
         return;
     const std::string uuid = mController->GetCurrentItemUuid();
+    // The rows the user clicked are not the loaded entry: when the entry is of another
+    // playlist, nothing of this one is offered for deletion.
+    mSelection.Clear();
     for (size_t i = 1; i < mItems.size(); ++i)
         if (auto* row = dynamic_cast<PresetsDetailComponent*>(mItems[i].get()); row != nullptr && row->GetEntry().uuid == uuid)
         {
             mSelection.Focus(RowKinds(), static_cast<int32_t>(i));
             break;
         }
+    UpdateSelectionDisplay();
     ConfirmDeleteSelection();
 }
 

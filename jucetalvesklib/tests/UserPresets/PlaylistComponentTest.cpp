@@ -1,7 +1,7 @@
 // The playlist editor view: the click and modifier table of its selection, the delete question,
 // and the view over the real playlist controller and database: its rows and their heights, the
-// row menu and its enabling, deleting three presets, a refused rename, and posted work dropped
-// once the view has gone.
+// row menu and its enabling, deleting three presets, deleting the loaded entry, a refused rename,
+// and posted work dropped once the view has gone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -233,6 +233,62 @@ TEST_F(PlaylistComponentTest, DeletingThreePresetsAsksAndRemovesThem)
     EXPECT_EQ(mPopups.mMessages.back().mMessage, "Are you sure you want to delete 1 Song ?\n");
     mPopups.mMessages.back().mOnFirst();
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"song Song 1"}));
+}
+
+// "Delete Preset" of the preset bar asks about the loaded entry only: the rows the user clicked
+// are not what it deletes, and an entry of another playlist offers nothing of this one.
+TEST_F(PlaylistComponentTest, DeletingTheLoadedEntryAsksAboutItAlone)
+{
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(mPlaylists->CreatePlaylist(other, error, true, Dragged({mPaths[2]})));
+    const std::vector<std::string> rows{"song Song 1", "Pad", "Bass", "song Intro", "Keys", "Lead"};
+    struct Case
+    {
+        const char* mWhat;
+        const char* mLoadedPlaylist; // "" for no loaded entry
+        int32_t mLoadedRow;
+        const char* mQuestion; // "" for none
+        std::vector<std::string> mRowsAfterOk;
+    };
+    const Case cases[] = {
+        {"an entry of another playlist", "Other", 1, "", rows},
+        {"no loaded entry", "", -1, "", rows},
+        // Last: its Ok changes the rows.
+        {"the loaded entry of this playlist", "Live", 2, "Are you sure you want to delete 1 Preset ?\n",
+         {"song Song 1", "Pad", "song Intro", "Keys", "Lead"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        mPopups.mMessages.clear();
+        if (*c.mLoadedPlaylist != '\0')
+        {
+            mPlaylists->SetCurrentPlaylistName(c.mLoadedPlaylist);
+            ASSERT_TRUE(mPlaylists->SelectItem(c.mLoadedRow, true));
+        }
+        else
+            ASSERT_TRUE(mPlaylists->SelectItem(-1, true));
+        mPlaylists->SetCurrentPlaylistName("Live");
+        ASSERT_EQ(RowTexts(), rows);
+        // The user clicked a song header of this playlist.
+        mView->ClickRow(3, Click{}, false);
+        mView->DeleteCurrentPreset();
+        if (*c.mQuestion == '\0')
+        {
+            EXPECT_TRUE(mPopups.mMessages.empty());
+            // With a loaded entry elsewhere the clicked header is let go; without one, nothing
+            // happens at all.
+            const bool emptied = *c.mLoadedPlaylist != '\0';
+            EXPECT_EQ(mView->GetSelection().GetRows().empty(), emptied);
+            EXPECT_EQ(mView->GetItems()[3]->GetToggleState(), !emptied);
+            continue;
+        }
+        ASSERT_EQ(mPopups.mMessages.size(), 1u);
+        EXPECT_EQ(mPopups.mMessages[0].mMessage, c.mQuestion);
+        mPopups.mMessages[0].mOnFirst();
+        EXPECT_EQ(RowTexts(), c.mRowsAfterOk);
+    }
 }
 
 TEST_F(PlaylistComponentTest, ARefusedRenameShowsTheControllersError)
