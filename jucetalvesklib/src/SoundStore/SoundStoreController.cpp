@@ -497,7 +497,6 @@ void SoundStoreController::FillStoreResultList()
 void SoundStoreController::QueryStoreResults()
 {
     mResults.clear();
-    mSelectedResult = -1;
     if (!mCurrentList->HasSelection())
         return;
     static const char* const kSortColumns[] = {"pi.name", "sd.name", "i.name", "t.name"};
@@ -1267,17 +1266,17 @@ void SoundStoreController::InstallCurrentPack()
 
 // --- Stepping and timers -----------------------------------------------------------------------
 
+// Stepping goes from the row selected in the view's list, the one the user clicked included.
 int32_t SoundStoreController::SelectNextResult(bool inWrap)
 {
     if (!mStoreOpen)
         return PresetBrowserController::SelectNextResult(inWrap);
-    if (mResults.empty())
+    if (mResultListView == nullptr)
         return -1;
-    const int32_t next = mSelectedResult < 0 ? 0 : mSelectedResult + 1;
-    if (next >= static_cast<int32_t>(mResults.size()))
-        return -1;
-    mSelectedResult = next;
-    StartStoreTimer(kLoadSteppedTimer, kLoadSteppedDelayMs);
+    const std::vector<int32_t>& selection = mResultListView->GetSelection();
+    const int32_t next = selection.empty() ? 0 : selection.front() + 1;
+    if (next < mResultListView->GetRowCount())
+        StepToResult(next);
     return -1;
 }
 
@@ -1285,11 +1284,18 @@ int32_t SoundStoreController::SelectPreviousResult(bool inWrap)
 {
     if (!mStoreOpen)
         return PresetBrowserController::SelectPreviousResult(inWrap);
-    if (mSelectedResult - 1 < 0)
+    if (mResultListView == nullptr || mResultListView->GetSelection().empty())
         return -1;
-    --mSelectedResult;
-    StartStoreTimer(kLoadSteppedTimer, kLoadSteppedDelayMs);
+    const int32_t previous = mResultListView->GetSelection().front() - 1;
+    if (previous >= 0)
+        StepToResult(previous);
     return -1;
+}
+
+void SoundStoreController::StepToResult(int32_t inRow)
+{
+    mResultListView->SetSelectedRows({inRow}, true);
+    StartStoreTimer(kLoadSteppedTimer, kLoadSteppedDelayMs);
 }
 
 void SoundStoreController::NextPreset(bool inFromButton)
@@ -1351,10 +1357,15 @@ void SoundStoreController::CloseNow()
 
 void SoundStoreController::LoadSteppedPreset()
 {
-    if (mSelectedResult >= 0 && mSelectedResult < static_cast<int32_t>(mResults.size()) &&
-        !mResults[static_cast<size_t>(mSelectedResult)].mPath.empty())
-        LoadPresetFromPath(false, 0, mResults[static_cast<size_t>(mSelectedResult)].mPath, 0,
-                           false);
     StopStoreTimer(kLoadSteppedTimer);
+    if (mResultListView == nullptr || mResultListView->GetSelection().empty())
+        return;
+    const int32_t row = mResultListView->GetSelection().front();
+    if (row >= mResultListView->GetRowCount())
+        return;
+    // Copied: the load may refill the list.
+    const std::string path = mResultListView->GetRow(row).mPath;
+    if (!path.empty())
+        LoadPresetFromPath(false, 0, path, 0, false);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -301,7 +301,6 @@ public:
     int32_t SelectPreviousResult(bool inWrap) override;
     void NextPreset(bool inFromButton) override;
     void PreviousPreset(bool inFromButton) override;
-    int32_t GetSelectedStoreResult() const { return mSelectedResult; }
     void timerCallback(int inTimerId) override;
 
 protected:
@@ -334,6 +333,9 @@ private:
     // The catalogue's name of a product, without logging a miss; empty when none.
     std::string FindPackName(int32_t inProductId) const;
     void LoadSteppedPreset();
+    // Selects inRow alone in the view's result list (its listeners hear it) and restarts the
+    // delayed load.
+    void StepToResult(int32_t inRow);
     // The preset browser's home list of store packs bound to the Sound Banks list.
     void BindHomePreviewList();
 
@@ -366,7 +368,6 @@ private:
     InstrumentRenames mRenames;
     CartSummary mCartSummary;
     std::vector<StoreResultRow> mResults;
-    int32_t mSelectedResult = -1;
     std::string mInstallError;
     PackInfoViewer* mPackInfoViewer = nullptr;
     SoundStore* mStoreView = nullptr;

@@ -1,6 +1,8 @@
 // The store controller's lists, search, cart, hidden-preset condition, timers and demo songs.
 #include "jucetalvesklib/tests/SoundStore/StoreFixture.h"
 
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
+
 #include <fstream>
 
 #include "testsupport/src/LogCapture.h"
@@ -156,26 +158,75 @@ TEST_F(SoundStoreControllerTest, StagedPresetsAreListedOnlyWhileTheStoreIsOpen)
     EXPECT_EQ(mStore->GetStoreResults().size(), 1u);
 }
 
-TEST_F(SoundStoreControllerTest, SteppingLoadsAfterTimerFive)
+// What the store view hears from its preset list.
+struct SelectionRecorder : Widgets::ResultList::IListener
 {
-    Stage("Pads", true, {"One", "Two"});
+    void OnSelectionChanged(const std::vector<int32_t>& inRows) override { mHeard.push_back(inRows); }
+    std::vector<std::vector<int32_t>> mHeard;
+};
+
+// The keyboard steps from the row selected in the view's list, the one the user clicked
+// included, selects the new row there (the view hears it) and loads the list's selected row a
+// second later; no wrap at either end.
+TEST_F(SoundStoreControllerTest, SteppingGoesFromTheListsRowAndLoadsItAfterTimerFive)
+{
+    Stage("Pads", true, {"One", "Two", "Three"});
+    StoreResultList list("Store PRL Body", Widgets::ResultListStyle{});
+    list.setSize(400, 200);
+    SelectionRecorder view;
+    list.AddListener(&view);
+    mStore->SetStoreResultList(&list);
     mStore->GetSoundBanksList().SetSelection({"Pads"});
     mStore->PurchasablePackSelected(mStore->GetSoundBanksList());
-    ASSERT_EQ(mStore->GetStoreResults().size(), 2u);
-    EXPECT_EQ(mStore->SelectNextResult(false), -1);
-    EXPECT_EQ(mStore->GetSelectedStoreResult(), 0);
-    EXPECT_EQ(mStore->mRunningTimers.at(SoundStoreController::kLoadSteppedTimer), 1000);
+    ASSERT_EQ(list.GetRowCount(), 3);
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<int32_t> mClicked; // the list's selection before the step
+        bool mForward;
+        std::vector<int32_t> mSelected; // after it
+        bool mStepped;                  // the view told and the load timer started
+    };
+    const Case cases[] = {
+        {"next without a selection takes the first row", {}, true, {0}, true},
+        {"next from a clicked row", {1}, true, {2}, true},
+        {"next on the last row stays", {2}, true, {2}, false},
+        {"previous from a clicked row", {2}, false, {1}, true},
+        {"previous on the first row stays", {0}, false, {0}, false},
+        {"previous without a selection does nothing", {}, false, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        list.SetSelectedRows(c.mClicked, false);
+        view.mHeard.clear();
+        mStore->mRunningTimers.clear();
+        EXPECT_EQ(c.mForward ? mStore->SelectNextResult(false) : mStore->SelectPreviousResult(false), -1);
+        EXPECT_EQ(list.GetSelection(), c.mSelected);
+        EXPECT_EQ(view.mHeard, c.mStepped ? std::vector<std::vector<int32_t>>{c.mSelected}
+                                          : std::vector<std::vector<int32_t>>{});
+        EXPECT_EQ(mStore->mRunningTimers.count(SoundStoreController::kLoadSteppedTimer), c.mStepped ? 1u : 0u);
+        if (c.mStepped)
+        {
+            EXPECT_EQ(mStore->mRunningTimers.at(SoundStoreController::kLoadSteppedTimer), 1000);
+        }
+    }
+    // The timer loads the row selected in the list then, here one clicked after the step.
     mStore->SelectNextResult(false);
-    mStore->SelectNextResult(false);
-    EXPECT_EQ(mStore->GetSelectedStoreResult(), 1) << "no wrap at the end";
-    mStore->SelectPreviousResult(false);
-    mStore->SelectPreviousResult(false);
-    EXPECT_EQ(mStore->GetSelectedStoreResult(), 0);
+    list.SetSelectedRows({0}, false);
     const size_t loads = mManager.mLoads.size();
     mStore->timerCallback(SoundStoreController::kLoadSteppedTimer);
     EXPECT_EQ(mStore->mRunningTimers.count(SoundStoreController::kLoadSteppedTimer), 0u);
     ASSERT_EQ(mManager.mLoads.size(), loads + 1);
-    EXPECT_EQ(fs::path(mManager.mLoads.back()).filename(), "One");
+    EXPECT_EQ(mManager.mLoads.back(), list.GetRow(0).mPath);
+    // Without a selected row nothing loads; without the list stepping does nothing.
+    list.SetSelectedRows({}, false);
+    mStore->timerCallback(SoundStoreController::kLoadSteppedTimer);
+    EXPECT_EQ(mManager.mLoads.size(), loads + 1);
+    mStore->SetStoreResultList(nullptr);
+    mStore->SelectNextResult(false);
+    EXPECT_EQ(mStore->mRunningTimers.count(SoundStoreController::kLoadSteppedTimer), 0u);
+    list.RemoveListener(&view);
 }
 
 TEST_F(SoundStoreControllerTest, RememberedTemporaryPresetIsReloadedAndDeleted)
