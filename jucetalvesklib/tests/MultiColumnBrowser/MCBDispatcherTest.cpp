@@ -174,10 +174,16 @@ TEST_F(MCBDispatcherTest, SlotsActOnTheActiveBrowserAndNeedOne)
     EXPECT_TRUE(mDispatcher->keyPressed(juce::KeyPress('a')));
     EXPECT_EQ(mBrowsers[2]->mKeys, 1);
     const int shows = mBrowsers[2]->mShows;
+    // The browser hides by hiding the dispatcher and stays visible inside it: the toggle
+    // opens again from there rather than asking for a hide once more.
     Call("ToggleVisibleBrowser");
     EXPECT_EQ(mBrowsers[2]->mHides, 1);
+    EXPECT_FALSE(mDispatcher->isVisible());
+    EXPECT_TRUE(mBrowsers[2]->isVisible());
     Call("ToggleVisibleBrowser");
     EXPECT_EQ(mBrowsers[2]->mShows, shows + 1);
+    EXPECT_EQ(mBrowsers[2]->mHides, 1);
+    EXPECT_TRUE(mDispatcher->isVisible());
     // An index beyond the browsers hides them all and is told.
     ASSERT_TRUE(mDispatcher->GetSlot("ChangeActiveBrowserIndex", entry));
     boost::any_cast<DeclarativeUI::SlotFunction<void(int)>>(entry.mValue)(7);
