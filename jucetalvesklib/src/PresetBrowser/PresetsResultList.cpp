@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
+#include "jucetalvesklib/src/UserPresets/TagColourIcon.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
@@ -60,6 +61,21 @@ std::string ForwardSlashes(std::string inPath)
 {
     std::replace(inPath.begin(), inPath.end(), '\\', '/');
     return inPath;
+}
+
+// The tag's colour disc for a tag the presets carry, its ring for the others; none (logged) for
+// a colour that does not parse, the entry still offered.
+juce::Image TagSwatch(const TagListEntry& inTag, bool inHeld)
+{
+    try
+    {
+        return UserPresets::MakeTagColourIcon(inTag.mColor, inHeld);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("preset", eLogError, "Tag " << inTag.mName << " shows no colour: " << inError.what());
+        return {};
+    }
 }
 } // namespace
 
@@ -509,8 +525,11 @@ void PresetsResultList::ShowContextMenu(const juce::MouseEvent& inEvent)
     }
     menu.AddItem(kTagsTitleId, "Tags...", false, false);
     for (size_t i = 0; i < tags.size(); ++i)
-        menu.AddItem(kFirstTagId + static_cast<int32_t>(i), tags[i].mName,
-                     info.mTags.count(tags[i].mName) != 0);
+    {
+        const bool held = info.mTags.count(tags[i].mName) != 0;
+        menu.AddItem(kFirstTagId + static_cast<int32_t>(i), tags[i].mName, held, true,
+                     TagSwatch(tags[i], held));
+    }
 
     if (mPlaylistsMenu)
     {

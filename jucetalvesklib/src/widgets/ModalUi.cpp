@@ -87,7 +87,7 @@ void AddItems(juce::PopupMenu& ioMenu, const std::vector<MenuItem>& inItems)
         {
         case MenuItem::Kind::kItem:
             ioMenu.addItem(item.mId, juce::String::fromUTF8(item.mText.c_str()), item.mEnabled,
-                           item.mTicked);
+                           item.mTicked, item.mImage);
             break;
         case MenuItem::Kind::kSubMenu:
         {
@@ -131,13 +131,15 @@ const MenuItem* Find(const std::vector<MenuItem>& inItems, int32_t inId)
 }
 } // namespace
 
-MenuModel& MenuModel::AddItem(int32_t inId, std::string inText, bool inTicked, bool inEnabled)
+MenuModel& MenuModel::AddItem(int32_t inId, std::string inText, bool inTicked, bool inEnabled,
+                              juce::Image inImage)
 {
     MenuItem item;
     item.mId = inId;
     item.mText = std::move(inText);
     item.mTicked = inTicked;
     item.mEnabled = inEnabled;
+    item.mImage = std::move(inImage);
     mItems.push_back(std::move(item));
     return *this;
 }

@@ -34,6 +34,8 @@ struct MenuItem
     std::string mText;
     bool mTicked = false;
     bool mEnabled = true;
+    // Drawn before the text of an item; none when invalid.
+    juce::Image mImage;
     std::vector<MenuItem> mSubItems;
     CustomFactory mCustom;
 };
@@ -50,7 +52,7 @@ struct MenuModel
     std::optional<juce::Rectangle<int>> mTargetScreenArea;
 
     MenuModel& AddItem(int32_t inId, std::string inText, bool inTicked = false,
-                       bool inEnabled = true);
+                       bool inEnabled = true, juce::Image inImage = {});
     MenuModel& AddSubMenu(std::string inText, const MenuModel& inSubMenu, bool inTicked = false,
                           bool inEnabled = true);
     MenuModel& AddSeparator();

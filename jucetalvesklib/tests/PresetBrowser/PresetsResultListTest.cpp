@@ -318,8 +318,31 @@ TEST_F(PresetsResultListTest, TheContextMenuActsOnTheRightClickedRowAndDropsALat
     mList->SetSelection(RowsOf({"Echo"}), false);
     ASSERT_TRUE(menus.Choose(3));
     EXPECT_EQ(Tagged("Orange"), (std::set<std::string>{"Charlie"}));
-    // Adding to a playlist.
+    // Each tag entry shows its colour: a disc for a tag the preset carries, a ring otherwise.
     Click(charlie, MouseSynth::kRight);
+    struct Swatch
+    {
+        size_t mItem;
+        const char* mTag;
+        bool mTicked;
+        juce::uint32 mCentre; // the pixel at (50, 50) of the 100 x 100 icon
+        juce::uint32 mRing;   // at (50, 15), on the ring
+    };
+    const Swatch swatches[] = {
+        {3, "Red", false, 0x00000000u, 0xFFE41D1Du},
+        {4, "Orange", true, 0xFFCE6300u, 0xFFCE6300u},
+        {5, "Yellow", false, 0x00000000u, 0xFFFFB628u},
+    };
+    for (const Swatch& swatch : swatches)
+    {
+        const MenuItem& item = menus.Last().mItems[swatch.mItem];
+        EXPECT_EQ(item.mText, swatch.mTag);
+        EXPECT_EQ(item.mTicked, swatch.mTicked) << swatch.mTag;
+        ASSERT_TRUE(item.mImage.isValid()) << swatch.mTag;
+        EXPECT_EQ(item.mImage.getPixelAt(50, 50).getARGB(), swatch.mCentre) << swatch.mTag;
+        EXPECT_EQ(item.mImage.getPixelAt(50, 15).getARGB(), swatch.mRing) << swatch.mTag;
+    }
+    // Adding to a playlist.
     ASSERT_TRUE(menus.Choose(menus.Last().mItems[6].mSubItems[0].mId));
     std::vector<PlaylistSong> songs;
     ASSERT_TRUE(mPlaylists->GetSongs("Live", songs));
