@@ -13,9 +13,11 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/ImageDecoder.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -26,6 +28,8 @@ namespace
 {
 constexpr const char* kGui = "gui";
 constexpr const char* kPreset = "preset";
+// U+E9FE of the icon font, the rename glyph.
+constexpr const char* kRenameIcon = "\xEE\xA7\xBE";
 } // namespace
 
 SmartFilledBankList::SmartFilledBankList(const std::string& inName,
@@ -168,6 +172,9 @@ void BankMenu::OnMenuResult(int32_t inResult, const std::string& inBank, const s
         mMessagePopup->Show();
         return;
     }
+    case kRenameBank:
+        ShowRenamePopup(inBank);
+        return;
     case kExportBank:
         TLOG(kGui, eLogInfo, "Right-Click - Export " << inItemName);
         if (IBankBrowser* browser = GetBankBrowser())
@@ -204,6 +211,31 @@ bool BankMenu::DeleteConfirmedBank()
     return true;
 }
 
+void BankMenu::ShowRenamePopup(const std::string& inBank)
+{
+    if (mTextInputPopup == nullptr)
+    {
+        TLOG(kGui, eLogError, "no TextInputPopup: bank " << inBank << " not renamed");
+        return;
+    }
+    mTextInputPopup->SetTitleText("Please choose a new name for this bank :");
+    if (mTextInputPopup->mTitleIcon != nullptr)
+        mTextInputPopup->mTitleIcon->SetText(kRenameIcon);
+    if (TextBox* box = mTextInputPopup->GetTextBox())
+    {
+        box->GetEditor().setInputRestrictions(static_cast<int>(kBankNameMaxLength),
+                                              kBankNameCharacters);
+        box->SetTextBoxText(inBank);
+    }
+    // The popup outlives no column in practice, but it is shared: a column gone meanwhile
+    // renames nothing.
+    juce::Component::SafePointer<juce::Component> owner(&mOwner);
+    mTextInputPopup->mAcceptCallback = [this, owner, inBank](const std::string& inName)
+    { return owner == nullptr || RenameBank(inBank, inName); };
+    mTextInputPopup->SetCancelCallback({});
+    mTextInputPopup->Show();
+}
+
 bool BankMenu::RenameBank(const std::string& inOld, const std::string& inNew)
 {
     IBankBrowser* browser = GetBankBrowser();
@@ -217,8 +249,9 @@ bool BankMenu::RenameBank(const std::string& inOld, const std::string& inNew)
     }
     if (mMessagePopup != nullptr)
     {
-        // The information kind ("Operation canceled"), its one "Ok" only closing.
+        // The information kind, its one "Ok" only closing.
         mMessagePopup->SetType(-1);
+        mMessagePopup->SetTitleText("Operation canceled");
         mMessagePopup->SetMessageText(error);
         mMessagePopup->SetMessageTextVisible(!error.empty());
         if (!error.empty())

@@ -23,6 +23,11 @@ struct WidgetRequest;
 }
 } // namespace Talvesk::JuceTalveskLib
 
+namespace Talvesk::JuceTalveskLib::Dialogs
+{
+class TextInputPopup;
+}
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 class IMessagePopup;
@@ -78,7 +83,9 @@ public:
 
     // The bank side; null while the column is not bound.
     virtual IBankBrowser* GetBankBrowser() const = 0;
+    // The shared popups; a bank column takes the ones its filter column found.
     void SetMessagePopup(IMessagePopup* inPopup) { mMessagePopup = inPopup; }
+    void SetTextInputPopup(Dialogs::TextInputPopup* inPopup) { mTextInputPopup = inPopup; }
     // Defaults to the maker's shared folder.
     void SetSharedFolder(std::string inFolder) { mSharedFolder = std::move(inFolder); }
 
@@ -86,6 +93,8 @@ public:
     void OpenMenu(DeclarativeUI::SmartComponent& inItem);
     void OnMenuResult(int32_t inResult, const std::string& inBank, const std::string& inItemName);
     bool DeleteConfirmedBank();
+    // Asks for inBank's new name in the shared text-input popup; its Ok renames.
+    void ShowRenamePopup(const std::string& inBank);
     // True when the browser handled it (renamed, or refused with the popup).
     bool RenameBank(const std::string& inOld, const std::string& inNew);
     // The picture of inFile's centred square as inBank's picture; logged when it fails.
@@ -105,6 +114,7 @@ private:
     std::string ImagePathOf(const std::string& inBank) const;
 
     IMessagePopup* mMessagePopup = nullptr;
+    Dialogs::TextInputPopup* mTextInputPopup = nullptr;
     std::string mSharedFolder;
     std::string mBankToDelete;
 };
@@ -120,6 +130,12 @@ public:
     }
 
     IBankBrowser* GetBankBrowser() const override { return BankBrowserOf(this->GetController()); }
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override
+    {
+        Column::InitAfterAllGUILoaded(ioShared);
+        SetMessagePopup(Column::mMessagePopup);
+        SetTextInputPopup(Column::mTextInputPopup);
+    }
     // Follows an item that is not one of the column's own.
     void AddBankItem(DeclarativeUI::SmartComponent& ioItem) { ioItem.AddListener(this); }
 

@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/ScriptedMenu.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -184,9 +189,29 @@ class BankColumnTest : public ::testing::Test
 public:
     BankColumnTest() : mDir("kv-banks")
     {
-        mColumn.SetMessagePopup(&mPopup);
         mColumn.SetSharedFolder(mDir.Path().string());
         mColumn.AddBankItem(mItem);
+        // The shared popups as a description declares them: the column finds them once the GUI
+        // is loaded.
+        DeclarativeUI::RegisterLibraryCreators();
+        mRoot.setSize(400, 300);
+        mRoot.addChildComponent(mTextPopup);
+        mTextPopup.setSize(220, 120);
+        for (const char* part :
+             {"<smartcomponent title='TextInputPopup Title' x='0' y='0' w='200' h='20'/>",
+              "<smartcomponent title='TextInputPopup Title Icon' x='200' y='0' w='20' h='20'/>",
+              "<smartcomponent title='TextInputPopup Message' x='0' y='20' w='200' h='20'/>",
+              "<textbox title='TextInputPopup Text Entry' x='0' y='40' w='200' h='20' editable='1'/>",
+              "<ibutton title='TextInputPopup Buttons 1' x='0' y='80' w='100' h='20'/>",
+              "<ibutton title='TextInputPopup Buttons 2' x='100' y='80' w='100' h='20'/>"})
+        {
+            const ::Talvesk::Test::XmlSnippet node(part);
+            ::Talvesk::Test::BuildChild(mTextPopup, node.Root(), mShared);
+        }
+        mTextPopup.UpdateAfterChildrenLoading();
+        mShared.mComponents["MessagePopup"] = &mPopup;
+        mShared.mComponents["TextInputPopup"] = &mTextPopup;
+        mColumn.InitAfterAllGUILoaded(mShared);
     }
     std::string PicturePath() const { return (mDir.Path() / "images/orv8_images/packs/Mine.png").string(); }
     void RightClick()
@@ -202,6 +227,9 @@ public:
     ::Talvesk::Test::TempDir mDir;
     ::Talvesk::Test::ScriptedMenu mMenu;
     ::Talvesk::Test::FakeMessagePopup mPopup;
+    DeclarativeUI::SmartComponent mRoot{"Root"};
+    Dialogs::TextInputPopup mTextPopup{"TextInputPopup"};
+    DeclarativeUI::SShared mShared;
     RecordingBankBrowser mBrowser;
     BankImageOnBrowser mColumn{"Banks", mBrowser};
     DeclarativeUI::SmartComponent mItem{"Bank Item 3"};
@@ -231,6 +259,41 @@ TEST_F(BankColumnTest, DeleteAfterTheConfirmation)
     EXPECT_EQ(mMenu.OpenCount(), 0u);
 }
 
+// "Rename bank" asks for the new name in the shared text-input popup, which holds the old one and
+// takes at most 24 characters of the bank name set; its Ok renames after the check.
+TEST_F(BankColumnTest, RenameAsksForTheNameInTheTextInputPopup)
+{
+    mItem.SetText("Mine");
+    RightClick();
+    ASSERT_TRUE(mMenu.Choose(SmartFilledBankList::kRenameBank));
+    EXPECT_EQ(mTextPopup.GetTitleText(), "Please choose a new name for this bank :");
+    TextBox& box = *mTextPopup.GetTextBox();
+    EXPECT_EQ(box.GetEditor().getText().toStdString(), "Mine");
+    const struct
+    {
+        std::string mTyped;
+        std::string mKept;
+    } typing[] = {
+        {std::string(24, 'a'), std::string(24, 'a')},
+        {std::string(25, 'a'), std::string(24, 'a')},
+        {"Bank_1.-(){}[]&' x", "Bank_1.-(){}[]&' x"},
+        {"Bad/Name,;", "BadName"},
+    };
+    for (const auto& t : typing)
+    {
+        box.GetEditor().setText("", false);
+        box.GetEditor().insertTextAtCaret(juce::String::fromUTF8(t.mTyped.c_str()));
+        EXPECT_EQ(box.GetEditor().getText().toStdString(), t.mKept) << t.mTyped;
+    }
+    EXPECT_EQ(mTextPopup.mTitleIcon->GetText(), "\xEE\xA7\xBE");
+    // Cancel renames nothing; Ok renames after the check.
+    mTextPopup.OnButtonClicked(mTextPopup.GetChild("TextInputPopup Buttons 2", true));
+    EXPECT_TRUE(mBrowser.mCalls.empty());
+    box.GetEditor().setText("Ours", false);
+    mTextPopup.OnButtonClicked(mTextPopup.GetChild("TextInputPopup Buttons 1", true));
+    EXPECT_EQ(mBrowser.mCalls, (std::vector<std::string>{"check Mine>Ours", "rename Mine>Ours"}));
+}
+
 TEST_F(BankColumnTest, RenameIsCheckedFirst)
 {
     EXPECT_TRUE(mColumn.RenameBank("Mine", "Ours"));
@@ -239,6 +302,7 @@ TEST_F(BankColumnTest, RenameIsCheckedFirst)
     EXPECT_EQ(mBrowser.mCalls,
               (std::vector<std::string>{"check Mine>Ours", "rename Mine>Ours", "check Mine>Taken"}));
     EXPECT_TRUE(mPopup.mShown);
+    EXPECT_EQ(mPopup.mTitle, "Operation canceled");
     EXPECT_EQ(mPopup.mMessage, "A bank with this name already exists");
     EXPECT_EQ(mPopup.mRows[0].mText, "Ok");
 
