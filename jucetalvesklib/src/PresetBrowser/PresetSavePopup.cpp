@@ -202,7 +202,10 @@ void PresetSavePopup::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
     for (const char* type : {"Styles", "Genres", "Characteristics"})
         if (auto* viewer = dynamic_cast<SimpleFilledComponent*>(
                 find((std::string(" Save Viewer Characteristics ") + type).c_str())))
+        {
+            viewer->SetItemInputRestriction(kPresetNameCharacters);
             mViewers.emplace_back(type, viewer);
+        }
     mCancelButton = dynamic_cast<ButtonBase*>(find(" Save Buttons Cancel"));
     mOkButton = dynamic_cast<ButtonBase*>(find(" Save Buttons Ok"));
     mTitle = find(" Toolbar_Save Title");

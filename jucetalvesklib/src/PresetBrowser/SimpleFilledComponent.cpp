@@ -695,6 +695,14 @@ void SimpleFilledComponent::UpdateListenersColour()
     mUpdateListenersColor(HexColour(colour));
 }
 
+void SimpleFilledComponent::SetItemInputRestriction(const std::string& inAllowedCharacters)
+{
+    mInputMaxLength = kItemInputMaxLength;
+    mInputAllowedCharacters = inAllowedCharacters;
+    for (const auto& item : mItems)
+        item->SetInputRestriction(mInputMaxLength, mInputAllowedCharacters);
+}
+
 void SimpleFilledComponent::SetHideDisabledItems(bool inHide)
 {
     mHideUnselected = inHide;

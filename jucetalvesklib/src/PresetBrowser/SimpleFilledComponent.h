@@ -99,6 +99,8 @@ public:
     static constexpr int32_t kHide = 2;
     // Alpha of the text of an item that neither matches nor is selected, in the obscure mode.
     static constexpr uint8_t kObscuredTextAlpha = 102;
+    // The longest name an item's in-place editor takes once the column restricts its input.
+    static constexpr int32_t kItemInputMaxLength = 16;
 
     // Throws CException for a missing "item-h" and for the first malformed attribute in
     // reading order.
@@ -153,6 +155,9 @@ public:
     std::set<std::string> GetVisibleNames() const;
     void SetTextColorActive(const std::string& inText);
     void SetHideDisabledItems(bool inHide);
+    // Every item's in-place editor, now and later, takes at most kItemInputMaxLength characters
+    // of inAllowedCharacters.
+    void SetItemInputRestriction(const std::string& inAllowedCharacters);
     void Scroll(bool inForward);
     void ClearHighlight();
     void UpdateListenersColour();

@@ -20,6 +20,7 @@
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/PresetBrowser/AddItemTyping.h"
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/db/BrowserFakes.h"
 #include "testsupport/db/PresetLibraryGenerator.h"
@@ -261,6 +262,14 @@ TEST_F(PresetSavePopupTest, EntryLimitsFollowTheInstrument)
     comment.setText("", false);
     comment.insertTextAtCaret("a/b:c");
     EXPECT_EQ(comment.getText(), "a/b:c") << "comments take the extra characters";
+    // A characteristic typed into a viewer's " + ": at most 16 characters of the name set.
+    ASSERT_FALSE(popup->GetViewers().empty());
+    for (const auto& [type, viewer] : popup->GetViewers())
+    {
+        EXPECT_EQ(TypedIntoAddItem(*viewer, "a/b,c"), "abc") << type;
+        EXPECT_EQ(TypedIntoAddItem(*viewer, std::string(17, 'a')), std::string(16, 'a'))
+            << type;
+    }
 }
 
 TEST_F(PresetSavePopupTest, APlainSaveTrimsTheFieldsAndCarriesTheFactoryOrigin)

@@ -12,6 +12,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucetalvesklib/tests/PresetBrowser/AddItemTyping.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -319,6 +320,36 @@ TEST_F(SimpleFilledLayout, AddItemKeepsOneAdditionalElementLast)
     column.SetItems({"Bass", "Keys"}, false, true);
     column.AddItem("Keys");
     EXPECT_EQ(column.GetItems(), (Names{"Bass", "Keys", " + "}));
+}
+
+// The input restriction reaches the items made before it and those made after it: at most 16
+// characters of the given set.
+TEST_F(SimpleFilledLayout, TheItemInputRestrictionReachesEveryItem)
+{
+    Column& column = Make("item-h='20' elem-by-row='3'");
+    column.SetItems({" + "}, false, true);
+    EXPECT_EQ(TypedIntoAddItem(column, "free,text;of any length"), "free,text;of any length")
+        << "unrestricted before";
+    column.SetItemInputRestriction("abcdefghijklmnopqrstuvwxyz ");
+    const struct
+    {
+        const char* mWhat;
+        std::string mTyped;
+        std::string mKept;
+    } cases[] = {
+        {"16 characters are kept", std::string(16, 'a'), std::string(16, 'a')},
+        {"the 17th is not taken", std::string(17, 'a'), std::string(16, 'a')},
+        {"characters outside the set are not taken", "warm,dark pad", "warmdark pad"},
+    };
+    for (const bool later : {false, true})
+    {
+        // Later: the additional element is an item made after the restriction.
+        if (later)
+            column.SetItems({"a", "b", "c", " + "}, false, true);
+        for (const auto& c : cases)
+            EXPECT_EQ(TypedIntoAddItem(column, c.mTyped), c.mKept)
+                << c.mWhat << (later ? " (item made later)" : "");
+    }
 }
 
 TEST_F(SimpleFilledLayout, ArrowsStepWithoutWrappingHomeAndEndJump)
