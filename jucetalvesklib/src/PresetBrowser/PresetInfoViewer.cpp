@@ -274,6 +274,8 @@ void PresetInfoViewer::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
     {
         auto& set = ioShared.GetRequiredComponentAs<SimpleFilledComponent>(
             std::string("Characteristics Set ") + type, GetName());
+        // The sets join names with ",": a typed name holds none.
+        set.SetItemInputRestriction(kBaseCharacters);
         mCharacteristicSets.emplace_back(type, &set);
     }
     ReloadCharacteristicTypes();
@@ -634,6 +636,8 @@ bool PresetInfoViewer::SaveChanges()
         if (!characteristicsSaved)
             failure = "The characteristics could not be saved.";
     }
+    // Read before the writes, which give the current preset the identity its file holds.
+    const bool hidden = mPresetManager.GetCurrentPreset().mId.mIsHiddenInBrowser;
     std::vector<std::string> failed;
     for (const std::string& key : shown.mKeys)
     {
@@ -669,8 +673,14 @@ bool PresetInfoViewer::SaveChanges()
         controller.RefreshPresetList(true, true);
         mPresetManager.NotifyCurrentPresetChanged();
     }
-    if (mPresetManager.GetCurrentPreset().mId.mIsHiddenInBrowser)
+    // A preset hidden in the browser (a playlist's copy) is not reloaded by the refresh: it
+    // stays modified, and the manager's listeners hear of its new description.
+    if (hidden)
+    {
         mPresetManager.SetModified(true);
+        if (!mPresetManager.GetCurrentPresetPath().empty())
+            mPresetManager.NotifyPartChanged(mPresetManager.GetCurrentPresetPart());
+    }
     if (!failure.empty())
     {
         const size_t count = shown.mKeys.size();

@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/src/dialogs/BrowserCombobox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/tests/PresetBrowser/AddItemTyping.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -275,7 +276,9 @@ TEST_F(PresetInfoViewerTest, DescriptionOfASelection)
     EXPECT_EQ(two.mBankName, "Mine");
     EXPECT_FALSE(two.IsMixed(PresetSaveInfo::kFieldBankName));
     EXPECT_EQ(two.mTypeName, "Bass");
-    // Alpha's designer is kept: Beta has none to disagree with.
+    // Beta's row comes first in the database's order, its designer empty: Alpha's then fills
+    // the field.
+    ASSERT_EQ(two.mKeys.front(), beta);
     EXPECT_EQ(two.mSoundDesigner, "Designer");
     EXPECT_TRUE(two.IsMixed(PresetSaveInfo::kFieldComment));
     EXPECT_FALSE(two.mIsFactory);
@@ -362,6 +365,10 @@ TEST_F(PresetInfoViewerTest, TwoPresetSelectionShowsMultipleSelection)
         viewer.GetChild("preset_viewer_characteristics", true));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedItems(), (std::vector<std::string>{"Bright", "Dark", "Wide"}));
+    // A name typed into a set's " + " holds no "," (the sets join names with it) and at most
+    // 16 characters of the name set.
+    EXPECT_EQ(TypedIntoAddItem(Set("Styles"), "Warm,Dark+Wide"), "WarmDarkWide");
+    EXPECT_EQ(TypedIntoAddItem(Set("Styles"), std::string(17, 'x')), std::string(16, 'x'));
 
     const juce::Image image = viewer.createComponentSnapshot(viewer.getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "PresetInfoViewerTwoPresets.png"));
@@ -452,6 +459,50 @@ TEST_F(PresetInfoViewerTest, ReturnSavesAndEscapeDoesNot)
     comments.NotifyTextValidated(true);
     EXPECT_EQ(ReadFile("Mine", "Alpha").mComment, "Committed with Return");
     EXPECT_FALSE(mPopup.mShown) << mPopup.mMessage;
+}
+
+// A preset hidden in the browser (a playlist's copy) is not reloaded by the save's refresh: it
+// stays modified and the manager's listeners hear of its new description; a listed one is
+// reloaded and not marked.
+TEST_F(PresetInfoViewerTest, SavingAHiddenPresetKeepsItModifiedAndTellsTheListeners)
+{
+    struct Recorder : IPresetManager::IListener
+    {
+        void OnPresetManagerChanged() override {}
+        void OnCurrentPresetChanged() override {}
+        void OnCurrentPresetEdited(PresetDataId inId, int32_t, int32_t) override
+        {
+            mComments.push_back(inId.mComment);
+        }
+        std::vector<std::string> mComments;
+    };
+    for (const bool hidden : {false, true})
+    {
+        SCOPED_TRACE(hidden ? "hidden" : "listed");
+        PresetData current;
+        current.mId = ReadFile("Mine", "Alpha");
+        current.mId.mIsHiddenInBrowser = hidden;
+        mManager.MakeCurrent(current, File("Mine", "Alpha").string());
+        mManager.SetModified(false);
+        const int64_t key = std::stoll(Key("Mine", "Alpha"));
+        SqlStatement hide("UPDATE Preset_Id SET hide_in_browser = ");
+        hide.Bind(int64_t{hidden ? 1 : 0}) << " WHERE key_id = ";
+        hide.Bind(key);
+        ASSERT_EQ(mCtl->GetModel().GetDatabase().execute(hide), 0);
+        PresetInfoViewer& viewer = Build();
+        mView.mList.mSelection = {};
+        viewer.UpdateInfo();
+        Recorder recorder;
+        mManager.AddListener(&recorder);
+        const std::string comment = hidden ? "Hidden edit" : "Listed edit";
+        Box("Preset Comments Editor").SetTextBoxText(comment);
+        ASSERT_TRUE(viewer.SaveChanges()) << mPopup.mMessage;
+        mManager.RemoveListener(&recorder);
+        EXPECT_EQ(ReadFile("Mine", "Alpha").mComment, comment);
+        EXPECT_EQ(mManager.IsModified(), hidden);
+        EXPECT_EQ(recorder.mComments,
+                  hidden ? std::vector<std::string>{comment} : std::vector<std::string>{});
+    }
 }
 
 // A subtype typed while no type is chosen brings the type whose list holds it.
