@@ -411,15 +411,18 @@ void MidiAssignmentResultList::Draw(juce::Graphics& ioGraphics)
     }
 }
 
-void MidiAssignmentResultList::mouseDown(const juce::MouseEvent& inEvent)
+void MidiAssignmentResultList::mouseUp(const juce::MouseEvent& inEvent)
 {
     const int32_t row = GetRowAt(inEvent.getPosition().getY());
+    // A right click on a selected row keeps the whole selection for the menu.
     const bool keep = inEvent.mods.isPopupMenu() &&
                       std::find(mSelection.begin(), mSelection.end(), row) != mSelection.end();
+    const bool disabled = mSelectionDisabled;
+    mSelectionDisabled = disabled || keep;
     mRowClickInProgress = true;
-    if (!keep)
-        ResultList::mouseDown(inEvent);
+    ResultList::mouseUp(inEvent);
     mRowClickInProgress = false;
+    mSelectionDisabled = disabled;
     if (!inEvent.mods.isPopupMenu() || row < 0)
         return;
     MenuModel menu = mRows.BuildContextMenu(row);

@@ -94,7 +94,7 @@ public:
 
     void OnSelectionChanged(const std::vector<int32_t>& inSelection) override;
     void Draw(juce::Graphics& ioGraphics) override;
-    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
     void ShowingChanged(bool inShowing) override;
     void LayoutChildren() override;

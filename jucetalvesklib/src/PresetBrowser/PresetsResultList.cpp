@@ -83,7 +83,7 @@ PresetsResultList::PresetsResultList(const std::string& inName,
                                      std::unique_ptr<PresetsResultListController> inController,
                                      const ResultListStyle& inStyle, int32_t inColumnMode,
                                      const std::string& inFirstRowFont)
-    : ResultList(inName, inStyle, static_cast<ISRows&>(*this), inFirstRowFont, ClickOn::kRelease),
+    : ResultList(inName, inStyle, static_cast<ISRows&>(*this), inFirstRowFont, RowLook::kSizedToRows),
       mController(std::move(inController)), mColumnMode(std::clamp(inColumnMode, 0, 2))
 {
     RegisterSignal("StartDraggingPreset", &mStartDraggingPreset);

@@ -44,9 +44,9 @@ private:
 };
 
 ResultList::ResultList(const std::string& inName, const ResultListStyle& inStyle, ISRows& inRows,
-                       const std::string& inFirstRowFont, ClickOn inClickOn)
+                       const std::string& inFirstRowFont, RowLook inLook)
     : SmartComponent(inName), mStyle(inStyle), mRowsInterface(inRows), mFirstRowFont(inFirstRowFont),
-      mClickOn(inClickOn), mMarqueeTimer(std::make_unique<ClockTimer>([this] { MarqueeTick(); }))
+      mLook(inLook), mMarqueeTimer(std::make_unique<ClockTimer>([this] { MarqueeTick(); }))
 {
     RegisterSignal("ListChanged", &mListChanged);
     RegisterSignal("ListDoubleClicked", &mListDoubleClicked);
@@ -278,8 +278,8 @@ void ResultList::LayoutChildren()
     // Our own height change comes back here through resized.
     if (mUpdating)
         return;
-    // The lists that select on the press keep their given height outside a viewport.
-    if (mClickOn == ClickOn::kRelease || GetViewport() != nullptr)
+    // A compact list keeps its given height outside a viewport.
+    if (mLook == RowLook::kSizedToRows || GetViewport() != nullptr)
     {
         mUpdating = true;
         UpdateHeight();
@@ -476,13 +476,6 @@ void ResultList::HandleRowClick(int32_t inClickType, int32_t inRow, int32_t,
     }
 }
 
-void ResultList::mouseDown(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseDown(inEvent);
-    if (mClickOn == ClickOn::kPress)
-        GuardUi("ResultList click", [&] { SelectRow(GetRowAt(inEvent.getPosition().getY())); });
-}
-
 void ResultList::mouseUp(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseUp(inEvent);
@@ -491,8 +484,6 @@ void ResultList::mouseUp(const juce::MouseEvent& inEvent)
         mDragInProgress = false;
         return;
     }
-    if (mClickOn == ClickOn::kPress)
-        return;
     GuardUi("ResultList click", [&]
             {
                 // A release outside the rows (the pointer left the list) is no click.
@@ -754,13 +745,10 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
 {
     SmartComponent::Draw(ioGraphics);
     const int32_t height = RowHeight();
-    if (height <= 0 || (!mLoaded && mClickOn == ClickOn::kRelease))
+    if (height <= 0 || (!mLoaded && mLook == RowLook::kSizedToRows))
         return;
-    if (mClickOn == ClickOn::kRelease)
-    {
-        ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
-        ioGraphics.fillRect(ioGraphics.getClipBounds());
-    }
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
+    ioGraphics.fillRect(ioGraphics.getClipBounds());
     const int32_t padding = PaddingPixels();
     const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     const juce::Font font = ListFont();
@@ -779,15 +767,12 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
             ioGraphics.setColour(selected ? mStyle.mActiveBackgroundColour : mStyle.mHoverBackgroundColour);
             ioGraphics.fillRect(strip);
         }
-        if (mClickOn == ClickOn::kRelease)
-        {
-            ioGraphics.setColour(text.withMultipliedAlpha(0.1f));
-            ioGraphics.fillRect(padding, top + height - 1, getWidth(), 1);
-        }
+        ioGraphics.setColour(text.withMultipliedAlpha(0.1f));
+        ioGraphics.fillRect(padding, top + height - 1, getWidth(), 1);
 
         juce::Colour primary = text;
         juce::Colour secondary = mStyle.mGreyTextColour;
-        if (mClickOn == ClickOn::kPress)
+        if (mLook == RowLook::kCompact)
         {
             // These lists tint the selected and hovered rows too.
             primary = secondary = GetRowTextColour(row);

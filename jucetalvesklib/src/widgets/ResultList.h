@@ -91,18 +91,20 @@ public:
         juce::Justification mJustification{juce::Justification::centredLeft};
     };
 
-    // Where a mouse button selects: the lists written first select on the press, the others
-    // count clicks on the release.
-    enum class ClickOn
+    // How a list sizes and tints its rows (every list counts its clicks on the release): a
+    // compact list keeps its given box outside a viewport, paints before it is loaded and draws
+    // each row's text in the row's own tint; the other takes the height of its rows and draws
+    // its texts in the text colour, the selected and hovered rows in theirs.
+    enum class RowLook
     {
-        kPress,
-        kRelease,
+        kCompact,
+        kSizedToRows,
     };
 
     // inRows must outlive the list (a derived list is usually its own rows). inFirstRowFont,
     // when not empty, draws row 0.
     ResultList(const std::string& inName, const ResultListStyle& inStyle, ISRows& inRows,
-               const std::string& inFirstRowFont, ClickOn inClickOn = ClickOn::kPress);
+               const std::string& inFirstRowFont, RowLook inLook = RowLook::kCompact);
     ~ResultList() override;
 
     void AddListener(IListener* inListener);
@@ -213,7 +215,6 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
     void parentHierarchyChanged() override;
-    void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseMove(const juce::MouseEvent& inEvent) override;
@@ -257,7 +258,7 @@ protected:
 private:
     // Set while a click clears the selection before it selects the row.
     bool mClearing = false;
-    ClickOn mClickOn;
+    RowLook mLook;
     bool mLoaded = false;
     // Font size over the width at load; 0 until loaded (the style's size in pixels is used).
     float mRelativeFontSize = 0.0f;

@@ -42,8 +42,9 @@ ResultListStyle TestStyle()
 class TestList : public ResultList, public SRows<TestRow>
 {
 public:
-    explicit TestList(const ResultListStyle& inStyle = TestStyle())
-        : ResultList("List", inStyle, *this, "", ClickOn::kRelease)
+    explicit TestList(const ResultListStyle& inStyle = TestStyle(),
+                      RowLook inLook = RowLook::kSizedToRows)
+        : ResultList("List", inStyle, *this, "", inLook)
     {
         Column first;
         first.mLayout.mProportion = 0.5f;
@@ -131,22 +132,35 @@ class ResultListTest : public ::testing::Test
 protected:
     ResultListTest()
     {
-        mList.SetClock(mClock);
-        mList.AddListener(&mRecorder);
+        for (TestList* list : {&mList, &mCompact})
+        {
+            list->SetClock(mClock);
+            list->AddListener(&mRecorder);
+        }
         mClock.Step(10000.0);
     }
-    ~ResultListTest() override { mList.RemoveListener(&mRecorder); }
+    ~ResultListTest() override
+    {
+        mList.RemoveListener(&mRecorder);
+        mCompact.RemoveListener(&mRecorder);
+    }
 
-    // A release at row inRow's middle, inAfterMs after the previous one.
+    // A press and release at row inRow's middle, inAfterMs after the previous release.
     void Release(int32_t inRow, double inAfterMs, int inMods = MouseSynth::kLeft)
     {
+        Release(mList, inRow, inAfterMs, inMods);
+    }
+    void Release(TestList& ioList, int32_t inRow, double inAfterMs, int inMods = MouseSynth::kLeft)
+    {
         mClock.Step(inAfterMs);
-        MouseSynth(mList).Click({10.0f, static_cast<float>(inRow * 20 + 10)}, inMods);
+        MouseSynth(ioList).Click({10.0f, static_cast<float>(inRow * 20 + 10)}, inMods);
     }
 
     juce::ScopedJuceInitialiser_GUI mGui;
     ::Talvesk::Test::ManualClock mClock;
     TestList mList;
+    // A list of the compact look, which counts its clicks the same way.
+    TestList mCompact{TestStyle(), ResultList::RowLook::kCompact};
     Recorder mRecorder;
 };
 
@@ -179,29 +193,34 @@ TEST_F(ResultListTest, RowGeometryCountsTheBlankRowAndAnEmptyListKeepsOneRow)
 
 TEST_F(ResultListTest, ReleasesOnTheClockMakeSingleAndDoubleClicks)
 {
-    mList.SetRowCount(4);
-    mRecorder.Take();
-    struct Case
+    for (TestList* list : {&mList, &mCompact})
     {
-        int32_t mRow;
-        double mAfterMs;
-        Events mEvents;
-    };
-    const std::vector<Case> cases = {
-        {1, 1000, {"sel ", "sel 1", "click 1 1"}},
-        {1, 399, {"click 1 0"}},                    // within 400 ms: double
-        {1, 100, {"click 1 0"}},                    // a third quick release: double again
-        {1, 400, {"sel ", "sel 1", "click 1 1"}},   // 400 ms is no longer quick
-        {2, 100, {"sel ", "sel 2", "click 2 1"}},   // quick, but another row
-        {4, 1000, {}},                              // the blank row
-        {4, 100, {}},                               // and again
-    };
-    for (const Case& c : cases)
-    {
-        Release(c.mRow, c.mAfterMs);
-        EXPECT_EQ(mRecorder.Take(), c.mEvents) << c.mRow << " after " << c.mAfterMs;
+        SCOPED_TRACE(list == &mCompact ? "compact" : "sized to rows");
+        list->SetRowCount(4);
+        mRecorder.Take();
+        struct Case
+        {
+            int32_t mRow;
+            double mAfterMs;
+            Events mEvents;
+        };
+        const std::vector<Case> cases = {
+            {1, 1000, {"sel ", "sel 1", "click 1 1"}},
+            {1, 399, {"click 1 0"}},                    // within 400 ms: double
+            {1, 100, {"click 1 0"}},                    // a third quick release: double again
+            {1, 400, {"sel ", "sel 1", "click 1 1"}},   // 400 ms is no longer quick
+            {2, 100, {"sel ", "sel 2", "click 2 1"}},   // quick, but another row
+            {4, 1000, {}},                              // the blank row
+            {4, 100, {}},                               // and again
+        };
+        for (const Case& c : cases)
+        {
+            Release(*list, c.mRow, c.mAfterMs);
+            EXPECT_EQ(mRecorder.Take(), c.mEvents) << c.mRow << " after " << c.mAfterMs;
+        }
+        EXPECT_EQ(list->GetSelection(), Rows({2}));
+        mClock.Step(1000.0);
     }
-    EXPECT_EQ(mList.GetSelection(), Rows({2}));
 }
 
 TEST_F(ResultListTest, InertRowsAndRightClicks)
@@ -224,37 +243,42 @@ TEST_F(ResultListTest, InertRowsAndRightClicks)
 
 TEST_F(ResultListTest, ShiftSelectsRangesFromTheAnchorAndCtrlToggles)
 {
-    mList.SetRowCount(10);
-    const int shift = MouseSynth::kLeft | juce::ModifierKeys::shiftModifier;
-    const int ctrl = MouseSynth::kLeft | juce::ModifierKeys::commandModifier;
-    struct Case
+    for (TestList* list : {&mList, &mCompact})
     {
-        int32_t mRow;
-        int mMods;
-        Rows mSelection; // afterwards; the last element is the anchor
-    };
-    const std::vector<Case> cases = {
-        {5, MouseSynth::kLeft, {5}},
-        {2, shift, {2, 3, 4, 5}},
-        {8, shift, {5, 6, 7, 8}},
-        {6, ctrl, {5, 7, 8}},
-        {1, ctrl, {5, 7, 8, 1}},
-        {3, shift, {1, 2, 3}},
-        {3, MouseSynth::kLeft, {3}},
-    };
-    for (const Case& c : cases)
-    {
-        Release(c.mRow, 1000, c.mMods);
-        EXPECT_EQ(mList.GetSelection(), c.mSelection) << c.mRow;
-    }
-    // Modified clicks select but are not reported as clicks.
-    mRecorder.Take();
-    Release(4, 1000, shift);
-    EXPECT_EQ(mRecorder.Take(), Events({"sel 3,4"}));
+        SCOPED_TRACE(list == &mCompact ? "compact" : "sized to rows");
+        list->SetRowCount(10);
+        const int shift = MouseSynth::kLeft | juce::ModifierKeys::shiftModifier;
+        const int ctrl = MouseSynth::kLeft | juce::ModifierKeys::commandModifier;
+        struct Case
+        {
+            int32_t mRow;
+            int mMods;
+            Rows mSelection; // afterwards; the last element is the anchor
+        };
+        const std::vector<Case> cases = {
+            {5, MouseSynth::kLeft, {5}},
+            {2, shift, {2, 3, 4, 5}},
+            {8, shift, {5, 6, 7, 8}},
+            {6, ctrl, {5, 7, 8}},
+            {1, ctrl, {5, 7, 8, 1}},
+            {3, shift, {1, 2, 3}},
+            {3, MouseSynth::kLeft, {3}},
+        };
+        for (const Case& c : cases)
+        {
+            Release(*list, c.mRow, 1000, c.mMods);
+            EXPECT_EQ(list->GetSelection(), c.mSelection) << c.mRow;
+        }
+        // Modified clicks select but are not reported as clicks.
+        mRecorder.Take();
+        Release(*list, 4, 1000, shift);
+        EXPECT_EQ(mRecorder.Take(), Events({"sel 3,4"}));
 
-    mList.SetMultiSelection(false);
-    Release(7, 1000, shift);
-    EXPECT_EQ(mList.GetSelection(), Rows({7}));
+        list->SetMultiSelection(false);
+        Release(*list, 7, 1000, shift);
+        EXPECT_EQ(list->GetSelection(), Rows({7}));
+        mRecorder.Take();
+    }
 }
 
 TEST_F(ResultListTest, UpAndDownStepAndWrapAndDeleteFollowsItsSwitch)
@@ -463,24 +487,34 @@ TEST_F(ResultListTest, TheHoveredRowSlidesItsOverlongTextAfterAPause)
 
 TEST_F(ResultListTest, PictureOfASelectedAndAHoveredRow)
 {
-    mList.setSize(300, 20);
-    mList.SetBackgroundColour(juce::Colour(0xFF101010u));
-    mList.SetTextColour(0xFFD0D0D0u);
-    mList.SetRows({{"Bright Pad", "Pad"}, {"Deep Bass", "Bass"}, {"Glass Keys", "Keys"}, {"Old Lead", "Lead"}});
-    mList.SetSelectedRows({1}, false);
-    MouseSynth(mList).Move({10.0f, 50.0f}); // row 2
-    const juce::Image picture = mList.createComponentSnapshot(mList.getLocalBounds(), true, 1.0f);
-    ASSERT_TRUE(::Talvesk::Test::WritePicture(picture, "result-list-selection.png"));
-    // Probed where no text is drawn: the right end of each strip.
-    EXPECT_EQ(picture.getPixelAt(295, 30).getARGB(), 0xFF2040A0u); // selected
-    EXPECT_EQ(picture.getPixelAt(295, 50).getARGB(), 0xFF303030u); // hovered
-    EXPECT_EQ(picture.getPixelAt(295, 10).getARGB(), 0xFF101010u); // the list's fill
-    // The first cell of the plain row 0 is drawn in the list's text colour.
-    int brightest = 0;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 150; ++x)
-            brightest = std::max(brightest, static_cast<int>(picture.getPixelAt(x, y).getRed()));
-    EXPECT_GT(brightest, 0xA0);
+    for (TestList* list : {&mCompact, &mList})
+    {
+        SCOPED_TRACE(list == &mCompact ? "compact" : "sized to rows");
+        list->setSize(300, 100);
+        list->SetBackgroundColour(juce::Colour(0xFF101010u));
+        list->SetTextColour(0xFFD0D0D0u);
+        list->SetRows({{"Bright Pad", "Pad"}, {"Deep Bass", "Bass"}, {"Glass Keys", "Keys"}, {"Old Lead", "Lead"}});
+        list->SetSelectedRows({1}, false);
+        MouseSynth(*list).Move({10.0f, 50.0f}); // row 2
+        const juce::Image picture = list->createComponentSnapshot(list->getLocalBounds(), true, 1.0f);
+        ASSERT_TRUE(::Talvesk::Test::WritePicture(picture, "result-list-selection.png"));
+        // Probed where no text is drawn: the right end of each strip.
+        EXPECT_EQ(picture.getPixelAt(295, 30).getARGB(), 0xFF2040A0u); // selected
+        EXPECT_EQ(picture.getPixelAt(295, 50).getARGB(), 0xFF303030u); // hovered
+        EXPECT_EQ(picture.getPixelAt(295, 10).getARGB(), 0xFF101010u); // the list's fill
+        // The line under a plain row: the text colour at a tenth of its alpha over the fill,
+        // 0x10 + (0xD0 - 0x10) / 10 = 0x22 (give or take the rounding of the blend).
+        EXPECT_NEAR(picture.getPixelAt(295, 19).getRed(), 0x22, 1);
+        EXPECT_EQ(picture.getPixelAt(295, 18).getARGB(), 0xFF101010u) << "the line is one pixel";
+        if (list == &mCompact)
+            continue;
+        // The first cell of the plain row 0 is drawn in the list's text colour.
+        int brightest = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 150; ++x)
+                brightest = std::max(brightest, static_cast<int>(picture.getPixelAt(x, y).getRed()));
+        EXPECT_GT(brightest, 0xA0);
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets::ListCases
