@@ -5,7 +5,10 @@
 #include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "kelvane/tests/ui/BundleEditor.h"
+#include "testsupport/widgets/ManualClock.h"
+#include "testsupport/widgets/MouseSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,88 @@ TEST(PresetBarMidiTest, APressOnAKnobPicksItsParameterForLearningOnlyWhileLearnI
     EXPECT_NE(cutoff, -1);
     EXPECT_EQ(midi->GetMidiLearnTargetParamId(), cutoff);
     midi->SetMidiLearnActive(false);
+}
+// The "MIDI Map" list selects as every result list does: Ctrl adds a row, Shift takes the range
+// from the last one, a plain click one row, and a second release on a row within 400 ms is a
+// double click.
+TEST(PresetBarMidiTest, TheMidiMapListTakesCtrlShiftAndDoubleClicks)
+{
+    BundleEditor editor(true);
+    ASSERT_NE(editor.mView, nullptr);
+    // Four of the filter's knobs on controllers 20 to 23 of channel 1.
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            WrapperLib::MidiConfigManager* midi = editor.mController->GetMidiConfigManager();
+            ASSERT_NE(midi, nullptr);
+            int32_t controller = 20;
+            for (const char* knob : {"Filter KelvaneVCF_Freq Knob", "Filter KelvaneVCF_Res Knob",
+                                     "Filter KelvaneVCF_EnvAmt Knob",
+                                     "Filter KelvaneVCF_FreqDispAmt Knob"})
+            {
+                auto* bound = dynamic_cast<UI::IViewControlled*>(editor.Find(knob));
+                ASSERT_NE(bound, nullptr) << knob;
+                ASSERT_TRUE(midi->SetMIDICCAssigned(bound->GetParamIdFromIdx(0), controller++, 0, false))
+                    << knob;
+            }
+        });
+    ASSERT_TRUE(editor.Press("Preset Bar MIDI Page Button"));
+    JuceTalveskLib::MidiAssignmentResultList* list = nullptr;
+    ASSERT_TRUE(BundleEditor::Eventually(
+        [&]
+        {
+            list = dynamic_cast<JuceTalveskLib::MidiAssignmentResultList*>(
+                editor.Find("Preset Bar MIDI Assignment List"));
+            return list != nullptr && list->isVisible() && list->GetRowCount() >= 4;
+        }))
+        << "no page of four assignments: " << (list != nullptr ? list->GetRowCount() : -1);
+    struct Heard : JuceTalveskLib::Widgets::ResultList::IListener
+    {
+        void OnRowClicked(int32_t inRow, int32_t inType) override
+        {
+            mClicks.push_back(std::to_string(inRow) + ":" + std::to_string(inType));
+        }
+        std::vector<std::string> mClicks;
+    } heard;
+    ::Talvesk::Test::ManualClock clock;
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            list->SetClock(clock);
+            list->AddListener(&heard);
+            const int ctrl = ::Talvesk::Test::MouseSynth::kLeft | juce::ModifierKeys::commandModifier;
+            const int shift = ::Talvesk::Test::MouseSynth::kLeft | juce::ModifierKeys::shiftModifier;
+            const int plain = ::Talvesk::Test::MouseSynth::kLeft;
+            struct Case
+            {
+                int32_t mRow;
+                double mAfterMs;
+                int mMods;
+                std::vector<int32_t> mSelection;
+                std::vector<std::string> mClicks;
+            };
+            const Case cases[] = {
+                {0, 1000, plain, {0}, {"0:1"}},
+                {2, 1000, ctrl, {0, 2}, {}},
+                {3, 1000, shift, {2, 3}, {}},
+                {1, 1000, plain, {1}, {"1:1"}},
+                {1, 100, plain, {1}, {"1:0"}},
+            };
+            // A point of the parameter's name (the third column), away from the row's cells.
+            const JuceTalveskLib::Widgets::ResultListColumn& name = list->GetColumns().at(2).mLayout;
+            const float x = static_cast<float>(name.mInnerX + 2);
+            for (const Case& c : cases)
+            {
+                clock.Step(c.mAfterMs);
+                heard.mClicks.clear();
+                const float y = static_cast<float>(c.mRow * list->RowHeight() + list->RowHeight() / 2);
+                ::Talvesk::Test::MouseSynth(*list).Click({x, y}, c.mMods);
+                EXPECT_EQ(list->GetSelection(), c.mSelection) << c.mRow;
+                EXPECT_EQ(heard.mClicks, c.mClicks) << c.mRow;
+            }
+            list->RemoveListener(&heard);
+            list->SetClock(JuceTalveskLib::IClock::System());
+        });
 }
 } // namespace
 } // namespace Talvesk::Kelvane

@@ -7,6 +7,7 @@
 // the toolbar's "+ New Playlist" and its delete of a playlist's preset reach the playlists.
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistComponent.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistsMenu.h"
 #include "jucetalvesklib/src/UserPresets/TagsListComponent.h"
@@ -14,8 +15,10 @@
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "kelvane/tests/ui/BundleEditor.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 
@@ -23,6 +26,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -99,24 +103,28 @@ protected:
     {
         return dynamic_cast<Lib::UserPresets::PlaylistsMenu&>(*mEditor.Find(kMenu));
     }
-    // The menu's row of "Gig"; -1 before it lists one.
-    int32_t GigRow()
+    // The menu's row of the playlist ("Gig" unless told); -1 before it lists one.
+    int32_t GigRow(const std::string& inPlaylist = "Gig")
     {
         const auto& rows = Menu().GetItems();
         for (size_t i = 0; i < rows.size(); ++i)
             if (auto* row = dynamic_cast<Lib::UserPresets::PlaylistDetailComponent*>(rows[i].get());
-                row != nullptr && row->GetPlaylistName() == "Gig")
+                row != nullptr && row->GetPlaylistName() == inPlaylist)
                 return static_cast<int32_t>(i);
         return -1;
     }
-    // Opens "Gig" as a click on its row of the menu does.
-    bool OpenGig()
+    // Opens the playlist ("Gig" unless told) as a click on its row of the menu does.
+    bool OpenGig(const std::string& inPlaylist = "Gig")
     {
         int32_t row = -1;
-        if (!Until([&] { return (row = GigRow()) >= 0; }))
+        if (!Until([&] { return (row = GigRow(inPlaylist)) >= 0; }))
             return false;
         BundleEditor::OnMessageThread([&] { Menu().SelectItem(row); });
-        return Until([&] { return mEditor.Find(kPanel)->isVisible(); });
+        return Until([&]
+                     {
+                         return mEditor.Find(kPanel)->isVisible() &&
+                                mPlaylists->GetCurrentPlaylistName() == inPlaylist;
+                     });
     }
     // The component's text; a missing component reads as its name in angle brackets.
     std::string Text(const std::string& inComponent) const
@@ -298,6 +306,54 @@ TEST_F(UserPresetsBundle, TheTagsEditButtonListsHiddenTagsAndTheToolbarReachesTh
     Emit("ToolbarPreset", "DeletePlaylistPreset");
     EXPECT_EQ(ConfirmMessage(), "Are you sure you want to delete 1 Preset ?\n");
     EXPECT_TRUE(Until([&] { return mPlaylists->GetItems().size() == 4; }));
+}
+// "Delete Preset" in the preset bar while the loaded entry belongs to another playlist: the song
+// header the user clicked in the open playlist is not offered for deletion, and it stays.
+TEST_F(UserPresetsBundle, DeletePresetInTheBarKeepsTheClickedSongOfAnotherPlaylist)
+{
+    MakeGig();
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            std::string error;
+            std::string name = "Set";
+            ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, false, {})) << error;
+            ASSERT_TRUE(mPlaylists->AddSong("Set", "Intro", error, false)) << error;
+            mPlaylists->AddPresetToPlaylistSong(Factory("Basses/Round Sub"), "Set", "Intro");
+        });
+    // An entry of "Set" loaded, then "Gig" opened and its song header Ballad clicked.
+    ASSERT_TRUE(OpenGig("Set"));
+    ASSERT_TRUE(Until([&] { return mPlaylists->GetItems().size() == 2; }));
+    BundleEditor::OnMessageThread([&] { ASSERT_TRUE(mPlaylists->SelectItem(1, false)); });
+    ASSERT_TRUE(Until([&] { return !mPlaylists->GetCurrentItemUuid().empty(); }));
+    ASSERT_TRUE(OpenGig("Gig"));
+    // The playlist's editor view is the content of its scrolling viewport.
+    auto* viewport =
+        dynamic_cast<Lib::Widgets::ZoomableComponent*>(mEditor.Find("Browser Playlist Zoomable"));
+    ASSERT_NE(viewport, nullptr);
+    auto* shown = dynamic_cast<Lib::UserPresets::PlaylistComponent*>(viewport->GetContentComponent());
+    ASSERT_NE(shown, nullptr);
+    Lib::UserPresets::PlaylistComponent& view = *shown;
+    ASSERT_TRUE(Until([&] { return view.GetItems().size() == 5; }));
+    BundleEditor::OnMessageThread(
+        [&]
+        {
+            auto* ballad = dynamic_cast<Lib::UserPresets::SongDetailComponent*>(view.GetItems()[2].get());
+            ASSERT_NE(ballad, nullptr);
+            ASSERT_EQ(ballad->GetSong().name, "Ballad");
+            ::Talvesk::Test::MouseSynth(*ballad).Click({10.0f, 5.0f});
+            EXPECT_EQ(view.GetSelection().GetRows(), (std::set<int32_t>{2}));
+        });
+    Emit("ToolbarPreset", "DeletePlaylistPreset");
+    auto* popup = dynamic_cast<Lib::Dialogs::MessagePopupBase*>(mEditor.Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    // The request is handled at once on the message thread: nothing was asked.
+    BundleEditor::OnMessageThread([&] { EXPECT_FALSE(popup->isVisible()) << Text("MessagePopup Message"); });
+    std::vector<Lib::UserPresets::PlaylistSong> songs;
+    BundleEditor::OnMessageThread([&] { ASSERT_TRUE(mPlaylists->GetSongs("Gig", songs)); });
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[1].name, "Ballad");
+    EXPECT_EQ(songs[1].presets.size(), 2u);
 }
 } // namespace
 } // namespace Talvesk::Kelvane
