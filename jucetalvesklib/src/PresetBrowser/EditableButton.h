@@ -49,6 +49,8 @@ public:
     Button* GetDeleteButton() const { return mDeleteButton.get(); }
     TextBox* GetTextEditor() const { return mTextEditor.get(); }
     bool IsEditing() const { return mTextEditor != nullptr && mTextEditor->isVisible(); }
+    // Shown as under the mouse without it (a column's keyboard highlight).
+    void SetHovered(bool inOn) { SetPressedOrHovered(inOn); }
 
     // The label as drawn (shortened or not).
     virtual std::string GetLabelText() const;

@@ -14,6 +14,7 @@
 #include "basictools/xml/xml_tools.h"
 #include "constants/DialogVocabulary.h"
 #include "constants/FilterColumnVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
@@ -55,7 +56,43 @@ int32_t TextWidth(const juce::Font& inFont, const std::string& inText)
     return static_cast<int32_t>(
         std::ceil(inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str()))));
 }
+
+int32_t Scaled(int32_t inValue, float inScale)
+{
+    return static_cast<int32_t>(static_cast<float>(inValue) * inScale);
+}
+
+juce::AccessibilityActions PressActions(SimpleFilledComponent& ioColumn)
+{
+    juce::AccessibilityActions actions;
+    actions.addAction(juce::AccessibilityActionType::press,
+                      [safe = juce::Component::SafePointer<SimpleFilledComponent>(&ioColumn)]
+                      {
+                          if (safe != nullptr)
+                              safe->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+                      });
+    return actions;
+}
 } // namespace
+
+class SimpleFilledComponent::SimpleFilledComponentDefaultAH : public juce::AccessibilityHandler
+{
+public:
+    explicit SimpleFilledComponentDefaultAH(SimpleFilledComponent& ioColumn)
+        : juce::AccessibilityHandler(ioColumn, juce::AccessibilityRole::button,
+                                     PressActions(ioColumn))
+    {
+    }
+};
+
+class SimpleFilledComponent::SimpleFilledComponentIgnoredAH : public juce::AccessibilityHandler
+{
+public:
+    explicit SimpleFilledComponentIgnoredAH(SimpleFilledComponent& ioColumn)
+        : juce::AccessibilityHandler(ioColumn, juce::AccessibilityRole::ignored)
+    {
+    }
+};
 
 // ---- attributes -------------------------------------------------------------------------------
 
@@ -362,7 +399,16 @@ void SimpleFilledComponent::SetItemCount(size_t inCount)
             mItems[index]->setVisible(true);
     else
         for (size_t index = inCount; index < std::min(mItems.size(), mShownCount); ++index)
-            mItems[index]->setVisible(false);
+        {
+            EditableButton& item = *mItems[index];
+            // An emptied column hands a focused item's focus on along the layer's Tab order.
+            if (!mArrowKeyNavigation && inCount == 0 && GetAccessibilityLayer() != nullptr)
+                item.keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
+            item.setVisible(false);
+            for (size_t child = 0; child < item.GetChildCount(); ++child)
+                if (DeclarativeUI::SmartComponent* recorded = item.GetChildAt(child))
+                    recorded->setVisible(false);
+        }
     mShownCount = inCount;
     EmitInt(mIsEmpty, inCount == 0);
     const bool fits = mAttributes.mElementsByRow >= static_cast<int32_t>(inCount);
@@ -376,6 +422,7 @@ void SimpleFilledComponent::ConfigureItem(EditableButton& ioItem)
         static_cast<int32_t>(static_cast<float>(mAttributes.mItemHeight) * mScale);
     ioItem.setSize(height, height);
     ioItem.SetFont(GetTextDrawable().GetFont(), true);
+    ioItem.SetBorderOffset(std::as_const(*this).GetBorderOffset());
     Button::IconAttributes icon = mAttributes.mIcon;
     if (icon.mSizeRatio == icon.mFontSize && ioItem.getWidth() > 0)
         icon.mSizeRatio = icon.mFontSize / static_cast<float>(ioItem.getWidth());
@@ -391,21 +438,59 @@ void SimpleFilledComponent::ConfigureItem(EditableButton& ioItem)
     toggle.mImgHoverOff =
         mAttributes.mImageOffHover.empty() ? mAttributes.mImageOff : mAttributes.mImageOffHover;
     toggle.mImgDisable = mAttributes.mImageDisable;
+    // The hover colour of a selected item ("hover-active-color").
+    toggle.mHoverActive = mAttributes.mHoverActiveColour;
     ioItem.SetToggleAttributes(toggle);
     ApplyItemColours(ioItem);
     ioItem.SetInputRestriction(mInputMaxLength, mInputAllowedCharacters);
     ioItem.SetMaxDisplayLength(mAttributes.mCharactersBeforeEllipsis);
+    ioItem.GetTextDrawable().SetJustification(std::as_const(*this).GetTextDrawable().GetJustification());
+    if (HasBorder())
+    {
+        ioItem.SetBorderOn(true);
+        const bool ownActive = !IsUnset(mAttributes.mBorderActiveColour);
+        const juce::Colour active =
+            ownActive ? mAttributes.mBorderActiveColour : mAttributes.mTextActiveColour;
+        const juce::Colour hover = ownActive && !IsUnset(mAttributes.mBorderHoverColour)
+                                       ? mAttributes.mBorderHoverColour
+                                       : WithHighlightAlpha(active);
+        ioItem.SetToggleBorderColours(std::as_const(*this).GetBorder().GetColour(), active, hover);
+    }
 }
 
-void SimpleFilledComponent::ApplyItemColours(EditableButton& ioItem)
+bool SimpleFilledComponent::HasBorder() const
+{
+    return GetBorderOn() && GetBorder().GetThickness() > 0.0f;
+}
+
+juce::Colour SimpleFilledComponent::WithHighlightAlpha(juce::Colour inColour) const
+{
+    const float alpha = std::clamp(mAttributes.mHighlightAlpha, 0.0f, 1.0f);
+    return inColour.withAlpha(static_cast<juce::uint8>(juce::roundToInt(alpha * 255.0f)));
+}
+
+void SimpleFilledComponent::ApplyItemColours(Button& ioItem)
 {
     const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     ioItem.SetTextColour(text.getARGB());
     ioItem.SetToggleColour(mAttributes.mItemActiveColour);
     ioItem.SetInactiveColour(mAttributes.mItemBackgroundColour);
+    ioItem.SetDisabledColour(mAttributes.mItemDisableColour.getARGB());
+    ioItem.SetToggleBorderColours(std::as_const(*this).GetBorder().GetColour(),
+                                  mAttributes.mBorderActiveColour, mAttributes.mBorderHoverColour);
+    ioItem.GetBorder().SetThickness(GetScaleFactor() *
+                                    static_cast<float>(mAttributes.mItemBorderThickness));
     ioItem.SetHoverColour(mAttributes.mItemHoverColour);
     ioItem.SetToggleTextColours(text, mAttributes.mTextActiveColour, mAttributes.mTextHoverColour);
+    ADrawable& disabled = ioItem.GetDisabledDrawable();
+    disabled.GetTextDrawable().SetTextColour(
+        std::as_const(GetDisabledDrawable()).GetTextDrawable().GetTextColour());
     ioItem.AddListener(this);
+    ioItem.SetRoundedCorners(std::as_const(*this).GetRoundedCorners());
+    ioItem.SetCornerSize(GetScaleFactor() * static_cast<float>(mAttributes.mItemRoundedCornersSize));
+    ioItem.SetTextDisplay(std::as_const(*this).GetTextDisplay());
+    disabled.SetBackgroundColour(mAttributes.mItemBackgroundDisableColour);
+    disabled.SetBorderColour(mAttributes.mItemBorderDisableColour);
 }
 
 void SimpleFilledComponent::SetItemName(size_t inIndex, const std::string& inName)
@@ -467,15 +552,147 @@ void SimpleFilledComponent::UpdateItem(size_t inIndex)
         else if (mAttributes.mNotMatching == kObscure)
             item.setVisible(true);
     }
+    item.SetTextDisplay(!mAttributes.mElementResize);
     if (mAttributes.mElementResize)
     {
+        PlaceElement(inIndex);
         const std::string image = GetItemImagePath(name, false, true);
         if (!image.empty())
             item.SetImage("bg-image", image);
+        else
+        {
+            // A name without a picture shows none, not the one of the name it showed before.
+            item.RemoveImage("bg-image");
+            item.RemoveImage("bg-image-hover");
+        }
     }
+    if (mAttributes.mDisplayTitleOutOfElement)
+        UpdateTitle(item, selected, available);
     CustomiseItem(item, name, selected, available);
     item.repaint();
+    // With Tab navigation the items themselves are in the column's layer, right after it.
+    if (AccessibilityLayer* layer = GetAccessibilityLayer(); layer != nullptr && !mArrowKeyNavigation)
+    {
+        const auto& held = layer->GetComponents();
+        if (std::find(held.begin(), held.end(), &item) == held.end())
+        {
+            const auto column = std::find(held.begin(), held.end(), this);
+            const int32_t at = column != held.end() ? static_cast<int32_t>(column - held.begin()) : -1;
+            if (layer->AddComponent(&item, at + mAccessibilityPosition))
+                ++mAccessibilityPosition;
+        }
+    }
     mUpdatingItem = false;
+}
+
+// ---- titles beside the items --------------------------------------------------------------------
+
+std::string SimpleFilledComponent::TitleName(const std::string& inItemText) const
+{
+    return getName().toStdString() + " title " + inItemText;
+}
+
+std::string SimpleFilledComponent::ZoomName(const std::string& inItemText) const
+{
+    return getName().toStdString() + " subtypes filter zoomable " + inItemText;
+}
+
+DeclarativeUI::SmartComponent* SimpleFilledComponent::FindTitle(const std::string& inItemText)
+{
+    for (size_t i = 0; i < mItems.size() && i < mShownCount; ++i)
+        if (mItems[i]->GetText() == inItemText)
+            return mItems[i]->GetChild(TitleName(inItemText), false);
+    return nullptr;
+}
+
+void SimpleFilledComponent::ReleaseStaleChild(DeclarativeUI::SmartComponent&) {}
+
+void SimpleFilledComponent::DropStaleChildren(EditableButton& ioItem)
+{
+    const std::string title = TitleName(ioItem.GetText());
+    const std::string zoom = ZoomName(ioItem.GetText());
+    std::vector<DeclarativeUI::SmartComponent*> stale;
+    for (size_t i = 0; i < ioItem.GetChildCount(); ++i)
+        if (DeclarativeUI::SmartComponent* child = ioItem.GetChildAt(i);
+            child != nullptr && child->getName().toStdString() != title &&
+            child->getName().toStdString() != zoom)
+            stale.push_back(child);
+    for (DeclarativeUI::SmartComponent* child : stale)
+    {
+        ReleaseStaleChild(*child);
+        child->RemoveListener(this);
+        ioItem.RemoveChild(child);
+    }
+}
+
+void SimpleFilledComponent::UpdateTitle(EditableButton& ioItem, bool inSelected, bool inAvailable)
+{
+    DropStaleChildren(ioItem);
+    const std::string& text = ioItem.GetText();
+    const std::string name = TitleName(text);
+    DeclarativeUI::SmartComponent* title = ioItem.GetChild(name, false);
+    // Titles are placed by "title-bounds": without its four numbers there are none.
+    if (title == nullptr && mTitleBounds.size() == 4)
+    {
+        juce::Font font = GetTextDrawable().GetFont();
+        font.setHeight(font.getHeight() * mAttributes.mTitleFontSizeRatio);
+        std::unique_ptr<DeclarativeUI::SmartComponent> made;
+        if (mAttributes.mIsTitleButton)
+        {
+            auto button = std::make_unique<Button>(name, true);
+            button->SetParentDrawable(this);
+            Button::ToggleAttributes toggle;
+            toggle.mHoverActive = mAttributes.mHoverActiveColour;
+            button->SetToggleAttributes(toggle);
+            ApplyItemColours(*button);
+            const juce::Colour border = mAttributes.mBorderActiveColour;
+            button->SetToggleBorderColours(std::as_const(*this).GetBorder().GetColour(), border,
+                                           border.withAlpha(static_cast<juce::uint8>(153)));
+            button->GetBorder().SetThickness(
+                HasBorder() ? std::max(std::as_const(*this).GetBorder().GetThickness(), 0.1f) : 0.0f);
+            made = std::move(button);
+        }
+        else
+        {
+            made = std::make_unique<DeclarativeUI::SmartComponent>(name);
+            made->setInterceptsMouseClicks(false, false);
+            made->SetParentDrawable(this);
+        }
+        made->GetTextDrawable().SetJustification(mAttributes.mTitleJustification);
+        made->SetFont(font, true);
+        made->SetBorderOn(true);
+        title = made.get();
+        ioItem.AddChild(made.release());
+        // Beside the item: a child of the column in the toolkit, recorded by the item.
+        addAndMakeVisible(title);
+        PlaceTitle(ioItem);
+    }
+    if (title == nullptr)
+        return;
+    if (auto* button = dynamic_cast<Button*>(title); button != nullptr && mAttributes.mIsTitleButton)
+        button->SetToggleState(inSelected);
+    title->SetText(text);
+    title->GetTextDrawable().SetTextColour(
+        inSelected ? mAttributes.mTextActiveColour
+                   : std::as_const(*this).GetTextDrawable().GetTextColour());
+    title->setEnabled(ioItem.isEnabled() && isEnabled());
+    title->setVisible(inAvailable);
+}
+
+void SimpleFilledComponent::PlaceTitle(EditableButton& ioItem)
+{
+    const EditableButton& inItem = ioItem;
+    DeclarativeUI::SmartComponent* title =
+        ioItem.GetChildCount() > 0 ? ioItem.GetChild(TitleName(ioItem.GetText()), false) : nullptr;
+    if (title == nullptr || mTitleBounds.size() != 4)
+        return;
+    const float scale = GetScaleFactor();
+    const int32_t width = mAttributes.mIsTitleButton
+                              ? TextWidth(title->GetTextDrawable().GetFont(), inItem.GetText()) + 20
+                              : Scaled(mTitleBounds[2], scale);
+    title->setBounds(inItem.getX() + Scaled(mTitleBounds[0], scale),
+                     inItem.getY() + Scaled(mTitleBounds[1], scale), width,
+                     Scaled(mTitleBounds[3], scale));
 }
 
 void SimpleFilledComponent::CustomiseItem(EditableButton&, const std::string&, bool, bool) {}
@@ -541,6 +758,11 @@ void SimpleFilledComponent::SetItems(const std::vector<std::string>& inNames, bo
         (*boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(entry.mValue))(
             Join(shown));
     }
+    // A column scrolled in a viewport gives it its new size.
+    if (auto* viewport =
+            dynamic_cast<Widgets::ZoomableComponent*>(findParentComponentOfClass<DeclarativeUI::SmartComponent>());
+        viewport != nullptr && viewport->isVisible() && viewport->isShowing())
+        viewport->LayoutChildren();
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedItems() const
@@ -672,11 +894,18 @@ void SimpleFilledComponent::SetTextColorActive(const std::string& inText)
     const juce::Colour colour = ParseHexColour(inText);
     mAttributes.mTextActiveColour = colour;
     mAttributes.mTitleTextSelectedColour = colour;
+    const bool border = HasBorder();
+    const juce::Colour active = IsUnset(mAttributes.mBorderActiveColour)
+                                    ? colour
+                                    : mAttributes.mBorderActiveColour;
     for (const auto& item : mItems)
     {
         item->SetToggleTextColours(item->GetInactiveTextColour(), colour,
                                    mAttributes.mTextHoverColour);
         item->ApplyToggleTextColours(item->GetToggleState());
+        if (border)
+            item->SetToggleBorderColours(std::as_const(*this).GetBorder().GetColour(), active,
+                                         WithHighlightAlpha(active));
     }
     UpdateListenersColour();
     repaint();
@@ -729,6 +958,11 @@ void SimpleFilledComponent::onSmartComponentClicked(DeclarativeUI::SmartComponen
                          const bool command = mCommandClickEnabled &&
                                               mAttributes.mMultipleSelectionUsingCommand &&
                                               inEvent.mods.isCommandDown();
+                         const std::string titleMark = getName().toStdString() + " title ";
+                         if (auto* title = dynamic_cast<Button*>(&inSource);
+                             title != nullptr && dynamic_cast<EditableButton*>(&inSource) == nullptr &&
+                             inSource.getName().toStdString().find(titleMark) != std::string::npos)
+                             SetItemSelected(title->GetToggleState(), title->GetText(), command, true);
                          if (auto* item = dynamic_cast<EditableButton*>(&inSource))
                              SetItemSelected(item->GetToggleState(), item->GetText(), command,
                                              true);
@@ -746,6 +980,20 @@ void SimpleFilledComponent::OnFocusLost(DeclarativeUI::SmartComponent& inSource)
 {
     if (mArrowKeyNavigation)
         inSource.setWantsKeyboardFocus(false);
+}
+
+void SimpleFilledComponent::OnDoubleClick(DeclarativeUI::SmartComponent&,
+                                          const juce::MouseEvent& inEvent)
+{
+    NotifyListeners([&](DeclarativeUI::ISmartComponentListener& inListener)
+                    { inListener.OnDoubleClick(*this, inEvent); });
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()
+{
+    if (mArrowKeyNavigation)
+        return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
+    return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
 }
 
 void SimpleFilledComponent::GrabFocus()
@@ -829,13 +1077,25 @@ bool SimpleFilledComponent::keyPressed(const juce::KeyPress& inKey)
     return SmartComponent::keyPressed(inKey);
 }
 
+void SimpleFilledComponent::SetHighlighted(size_t inIndex, bool inOn)
+{
+    EditableButton& item = *mItems[inIndex];
+    item.SetHovered(inOn);
+    item.repaint();
+    // As if the mouse came over the item, or left it.
+    if (inOn)
+        item.mouseEnter(MakeMouseEvent(item));
+    else
+        item.mouseExit(MakeMouseEvent(item));
+}
+
 void SimpleFilledComponent::HighlightItem(size_t inIndex)
 {
     if (inIndex >= mItems.size())
         return;
+    SetHighlighted(inIndex, true);
     if (mHasHighlight && mHighlightedIndex != inIndex && mHighlightedIndex < mItems.size())
-        mItems[mHighlightedIndex]->repaint();
-    mItems[inIndex]->repaint();
+        SetHighlighted(mHighlightedIndex, false);
     mHighlightedIndex = inIndex;
     mHasHighlight = true;
     ScrollToItem(inIndex);
@@ -844,7 +1104,7 @@ void SimpleFilledComponent::HighlightItem(size_t inIndex)
 void SimpleFilledComponent::ClearHighlight()
 {
     if (mHasHighlight && mHighlightedIndex < mItems.size())
-        mItems[mHighlightedIndex]->repaint();
+        SetHighlighted(mHighlightedIndex, false);
     mHasHighlight = false;
 }
 
@@ -887,7 +1147,12 @@ void SimpleFilledComponent::UpdateSize()
     {
         mRowCount = 1;
         const int32_t width = LayoutFlow();
-        setBounds(getX(), getY(), std::max(width, 0), std::max(static_cast<int32_t>(h), 0));
+        const juce::Rectangle<int> bounds(getX(), getY(), std::max(width, 0),
+                                          std::max(static_cast<int32_t>(h), 0));
+        if (auto* parent = findParentComponentOfClass<DeclarativeUI::SmartComponent>())
+            parent->SetChildBounds(this, bounds.getX(), bounds.getY(), bounds.getWidth(),
+                                   bounds.getHeight());
+        setBounds(bounds);
     }
     else
     {
@@ -905,6 +1170,8 @@ void SimpleFilledComponent::UpdateSize()
                       mScale);
         setSize(getWidth(), height);
     }
+    // The parent lays the column out again at the size it now has.
+    SaveBoundsInParent();
     mRelayouting = false;
     mReorganized();
 }
@@ -984,6 +1251,7 @@ int32_t SimpleFilledComponent::LayoutFlow()
     const float h = static_cast<float>(mAttributes.mItemHeight) * mScale;
     const float gap = Gap();
     const float radius = GetScaleFactor() * static_cast<float>(mAttributes.mItemRoundedCornersSize);
+    const float stroke = GetScaleFactor() * static_cast<float>(mAttributes.mItemBorderThickness);
     for (size_t i = 0; i < mItems.size(); ++i)
     {
         EditableButton& item = *mItems[i];
@@ -998,6 +1266,10 @@ int32_t SimpleFilledComponent::LayoutFlow()
         int32_t width =
             (mAttributes.mItemRoundedCornersSize > 0 ? static_cast<int32_t>(radius) : 0) +
             TextWidth(item.GetTextDrawable().GetFont(), item.GetLabelText()) + 10;
+        // An icon beside the text takes its own width and a margin.
+        if (const Button::IconAttributes& icon = item.GetIcon();
+            icon.mW > 0.0f && !icon.mVertical && !icon.mText.empty())
+            width += TextWidth(icon.mFont, icon.mText) + 18;
         if (item.GetText() == GetAddItemName())
             width = std::max(width, item.getWidth());
         if (!item.isVisible())
@@ -1022,6 +1294,14 @@ int32_t SimpleFilledComponent::LayoutFlow()
         }
         item.setBounds(x, static_cast<int32_t>((h + gap) * static_cast<float>(line)), width,
                        static_cast<int32_t>(h));
+        // The text leaves room on the right for the delete cross.
+        if (mAttributes.mCross && !lastElement)
+        {
+            TextDrawable& label = item.GetTextDrawable();
+            label.SetBounds(label.GetBounds().withX(static_cast<float>(static_cast<int32_t>(-24.0f * mScale))));
+        }
+        item.SetCornerSize(radius);
+        item.GetBorder().SetThickness(stroke);
         LayoutItem(i);
         x += width + static_cast<int32_t>(gap);
         ++inRow;
@@ -1061,16 +1341,35 @@ void SimpleFilledComponent::LayoutSeparators()
     }
 }
 
-void SimpleFilledComponent::LayoutItem(size_t inIndex)
+void SimpleFilledComponent::PlaceElement(size_t inIndex)
 {
-    if (!mAttributes.mElementResize || mElementBounds.size() != 4 || inIndex >= mItems.size())
+    if (mElementBounds.size() != 4 || inIndex >= mItems.size())
         return;
     EditableButton& item = *mItems[inIndex];
-    item.setBounds(
-        item.getX() + static_cast<int32_t>(static_cast<float>(mElementBounds[0]) * mScale),
-        item.getY() + static_cast<int32_t>(static_cast<float>(mElementBounds[1]) * mScale),
-        static_cast<int32_t>(static_cast<float>(mElementBounds[2]) * mScale),
-        static_cast<int32_t>(static_cast<float>(mElementBounds[3]) * mScale));
+    const juce::Point<int> cell =
+        inIndex < mCellOrigins.size() ? mCellOrigins[inIndex] : item.getPosition();
+    item.setBounds(cell.x + Scaled(mElementBounds[0], mScale), cell.y + Scaled(mElementBounds[1], mScale),
+                   Scaled(mElementBounds[2], mScale), Scaled(mElementBounds[3], mScale));
+}
+
+void SimpleFilledComponent::LayoutItem(size_t inIndex)
+{
+    if (inIndex >= mItems.size())
+        return;
+    EditableButton& item = *mItems[inIndex];
+    if (mCellOrigins.size() < mItems.size())
+        mCellOrigins.resize(mItems.size());
+    mCellOrigins[inIndex] = item.getPosition();
+    if (mAttributes.mElementResize && mElementBounds.size() == 4)
+    {
+        PlaceElement(inIndex);
+        item.SetCornerSize(GetScaleFactor() * 200.0f);
+        item.GetBorder().SetThickness(
+            HasBorder() ? std::max(std::as_const(*this).GetBorder().GetThickness(), 0.1f) : 0.0f);
+        item.SetBorderOffset(std::as_const(*this).GetBorderOffset());
+    }
+    if (mAttributes.mDisplayTitleOutOfElement)
+        PlaceTitle(item);
 }
 
 void SimpleFilledComponent::Scroll(bool inForward)

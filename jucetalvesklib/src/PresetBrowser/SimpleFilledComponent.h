@@ -187,23 +187,45 @@ public:
     void SetCommandClickEnabled(bool inOn) { mCommandClickEnabled = inOn; }
     void SetSelectedLastItemWidth(int32_t inWidth) { mSelectedLastItemWidth = inWidth; }
 
+    // The names of the title shown beside an item and of the panel the types column puts under
+    // it: the column's name, " title " or " subtypes filter zoomable ", and the item's text.
+    std::string TitleName(const std::string& inItemText) const;
+    std::string ZoomName(const std::string& inItemText) const;
+    // The title of the item showing inItemText; null without one.
+    DeclarativeUI::SmartComponent* FindTitle(const std::string& inItemText);
+
     // --- SmartComponent ------------------------------------------------------------------------
     bool keyPressed(const juce::KeyPress& inKey) override;
+    // A button with a press when the arrow keys navigate, else a column screen readers skip.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
     void LayoutChildren() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent& inSource,
                                  const juce::MouseEvent& inEvent) override;
+    // Told to the column's own listeners as a double click on the column.
+    void OnDoubleClick(DeclarativeUI::SmartComponent& inSource,
+                       const juce::MouseEvent& inEvent) override;
     void OnFocusGained(DeclarativeUI::SmartComponent& inSource) override;
     void OnFocusLost(DeclarativeUI::SmartComponent& inSource) override;
 
     // IAccessibleItemList: set from the list's accessibility layer entry; a new ending retitles
     // the named items.
-    void SetArrowKeyNavigation(bool inOn) override { mArrowKeyNavigation = inOn; }
+    void SetArrowKeyNavigation(bool inOn) override
+    {
+        mArrowKeyNavigation = inOn;
+        // The column's own handler follows the navigation.
+        invalidateAccessibilityHandler();
+    }
     void SetAccessibilityTitleEnd(const std::string& inText) override;
+
+    class SimpleFilledComponentDefaultAH;
+    class SimpleFilledComponentIgnoredAH;
 
 protected:
     void ConfigureItem(EditableButton& ioItem);
-    void ApplyItemColours(EditableButton& ioItem);
+    void ApplyItemColours(Button& ioItem);
+    // A child an item keeps for a name it no longer shows, about to be dropped.
+    virtual void ReleaseStaleChild(DeclarativeUI::SmartComponent& ioChild);
     int32_t LayoutGrid(int32_t inColumns);
     int32_t LayoutFlow();
     void LayoutSeparators();
@@ -245,9 +267,25 @@ private:
     std::vector<std::pair<std::string, bool>> mRecordedChanges;
     bool mRelayouting = false;
     bool mUpdatingItem = false;
+    // The titles shown beside the items ("display-title-out-of-element").
+    void UpdateTitle(EditableButton& ioItem, bool inSelected, bool inAvailable);
+    void DropStaleChildren(EditableButton& ioItem);
+    void PlaceTitle(EditableButton& ioItem);
+    void SetHighlighted(size_t inIndex, bool inOn);
+    // The colour with its alpha replaced by "highlight-alpha".
+    juce::Colour WithHighlightAlpha(juce::Colour inColour) const;
+    // Border style on and a stroke thicker than 0.
+    bool HasBorder() const;
+    // Where the layouts put an item before "element-bounds" moves it.
+    void PlaceElement(size_t inIndex);
+
     std::unordered_map<std::string, std::string> mImageCache;
     size_t mHighlightedIndex = 0;
     bool mHasHighlight = false;
+    // Where the next item goes in the column's accessibility layer, after the column.
+    int32_t mAccessibilityPosition = 1;
+    // The cell origin each item got from the last layout.
+    std::vector<juce::Point<int>> mCellOrigins;
 
     DeclarativeUI::Signal<void(const std::string&, int)> mAddOrRemoveNames;
     DeclarativeUI::Signal<void(const std::string&)> mSelectedNames;

@@ -57,16 +57,6 @@ std::unique_ptr<UI::SmartComponent> SmartFilledTypes::Create(UI::WidgetRequest& 
         ReadAttributesFromXML(ioRequest.mNode, ioRequest.mBuilder.GetShared()));
 }
 
-std::string SmartFilledTypes::TitleName(const std::string& inType) const
-{
-    return getName().toStdString() + " title " + inType;
-}
-
-std::string SmartFilledTypes::ViewportName(const std::string& inType) const
-{
-    return getName().toStdString() + " subtypes filter zoomable " + inType;
-}
-
 std::string SmartFilledTypes::SubtypeColumnName(const std::string& inType) const
 {
     return getName().toStdString() + " subtypes filter " + inType;
@@ -80,17 +70,11 @@ EditableButton* SmartFilledTypes::ItemOfType(const std::string& inType) const
     return nullptr;
 }
 
-UI::SmartComponent* SmartFilledTypes::FindTitle(const std::string& inType)
-{
-    EditableButton* item = ItemOfType(inType);
-    return item != nullptr ? item->GetChild(TitleName(inType), false) : nullptr;
-}
-
 Widgets::ZoomableComponent* SmartFilledTypes::FindViewport(const std::string& inType)
 {
     EditableButton* item = ItemOfType(inType);
     return item != nullptr
-               ? dynamic_cast<Widgets::ZoomableComponent*>(item->GetChild(ViewportName(inType), false))
+               ? dynamic_cast<Widgets::ZoomableComponent*>(item->GetChild(ZoomName(inType), false))
                : nullptr;
 }
 
@@ -100,49 +84,17 @@ SmartFilledComponent* SmartFilledTypes::FindSubtypeColumn(const std::string& inT
     return item != nullptr ? FindSubtypeColumnOf(*item, inType) : nullptr;
 }
 
-UI::SmartComponent* SmartFilledTypes::EnsureTitle(EditableButton& ioItem, const std::string& inType)
+void SmartFilledTypes::ReleaseStaleChild(UI::SmartComponent& ioChild)
 {
-    if (UI::SmartComponent* title = ioItem.GetChild(TitleName(inType), false))
-        return title;
-    const std::vector<int32_t>& bounds = GetTitleBounds();
-    if (!mAttributes.mDisplayTitleOutOfElement || bounds.size() != 4)
-        return nullptr;
-    auto title = std::make_unique<UI::SmartComponent>(TitleName(inType));
-    title->setInterceptsMouseClicks(false, false);
-    title->SetParentDrawable(this);
-    title->GetTextDrawable().SetJustification(mAttributes.mTitleJustification);
-    juce::Font font = GetTextDrawable().GetFont();
-    font.setHeight(font.getHeight() * mAttributes.mTitleFontSizeRatio);
-    title->SetFont(font, true);
-    title->SetBorderOn(true);
-    UI::SmartComponent* created = title.get();
-    ioItem.AddChild(title.release());
-    // Shown beside the item: a child of the column, owned by the item.
-    addAndMakeVisible(created);
-    return created;
-}
-
-void SmartFilledTypes::DropStaleChildren(EditableButton& ioItem, const std::string& inType)
-{
-    std::vector<UI::SmartComponent*> stale;
-    for (size_t i = 0; i < ioItem.GetChildCount(); ++i)
-        if (UI::SmartComponent* child = ioItem.GetChildAt(i);
-            child != nullptr && child->getName().toStdString() != TitleName(inType) &&
-            child->getName().toStdString() != ViewportName(inType))
-            stale.push_back(child);
-    for (UI::SmartComponent* child : stale)
-    {
-        if (auto* viewport = dynamic_cast<Widgets::ZoomableComponent*>(child))
-            if (auto* column = dynamic_cast<SmartFilledComponent*>(viewport->GetContentComponent()))
-            {
-                if (SmartFilledController* controller = column->GetController())
-                    controller->DetachView(column);
-                column->SetFilterController(nullptr);
-                column->RemoveListener(this);
-            }
-        child->RemoveListener(this);
-        ioItem.RemoveChild(child);
-    }
+    // The subtype panel of a type the item no longer shows: its column leaves its controller.
+    if (auto* viewport = dynamic_cast<Widgets::ZoomableComponent*>(&ioChild))
+        if (auto* column = dynamic_cast<SmartFilledComponent*>(viewport->GetContentComponent()))
+        {
+            if (SmartFilledController* controller = column->GetController())
+                controller->DetachView(column);
+            column->SetFilterController(nullptr);
+            column->RemoveListener(this);
+        }
 }
 
 void SmartFilledTypes::CreateSubtypePanel(EditableButton& ioItem, const std::string& inType)
@@ -168,7 +120,7 @@ void SmartFilledTypes::CreateSubtypePanel(EditableButton& ioItem, const std::str
     column->SetFocusResultsOnClick(true);
 
     UI::SmartComponent* title = ioItem.GetChild(TitleName(inType), false);
-    auto viewport = std::make_unique<Widgets::ZoomableComponent>(ViewportName(inType),
+    auto viewport = std::make_unique<Widgets::ZoomableComponent>(ZoomName(inType),
                                                                  SubtypeColumnName(inType));
     SmartFilledComponent* columnPointer = column.get();
     viewport->AddChild(column.release());
@@ -196,21 +148,16 @@ void SmartFilledTypes::CreateSubtypePanel(EditableButton& ioItem, const std::str
 void SmartFilledTypes::CustomiseItem(EditableButton& ioItem, const std::string& inName,
                                      bool inSelected, bool inAvailable)
 {
-    if (inName.empty() || inName == GetAddItemName())
+    // The title beside the item is the column's (made as its item is updated): the subtype
+    // panel goes under it.
+    if (inName.empty() || inName == GetAddItemName() ||
+        ioItem.GetChild(TitleName(inName), false) == nullptr)
         return;
-    DropStaleChildren(ioItem, inName);
-    UI::SmartComponent* title = EnsureTitle(ioItem, inName);
-    if (title == nullptr)
-        return;
-    title->SetText(inName);
-    title->GetTextDrawable().SetTextColour(inSelected ? mAttributes.mTextActiveColour
-                                                      : GetTextDrawable().GetTextColour());
-    title->setVisible(inAvailable);
     if (FindSubtypeColumnOf(ioItem, inName) == nullptr &&
-        ioItem.GetChild(ViewportName(inName), false) == nullptr)
+        ioItem.GetChild(ZoomName(inName), false) == nullptr)
         CreateSubtypePanel(ioItem, inName);
     if (auto* viewport =
-            dynamic_cast<Widgets::ZoomableComponent*>(ioItem.GetChild(ViewportName(inName), false)))
+            dynamic_cast<Widgets::ZoomableComponent*>(ioItem.GetChild(ZoomName(inName), false)))
     {
         viewport->setVisible(inAvailable);
         if (auto* column = dynamic_cast<SmartFilledComponent*>(viewport->GetContentComponent()))
@@ -222,7 +169,7 @@ SmartFilledComponent* SmartFilledTypes::FindSubtypeColumnOf(EditableButton& ioIt
                                                             const std::string& inType)
 {
     auto* viewport =
-        dynamic_cast<Widgets::ZoomableComponent*>(ioItem.GetChild(ViewportName(inType), false));
+        dynamic_cast<Widgets::ZoomableComponent*>(ioItem.GetChild(ZoomName(inType), false));
     return viewport != nullptr ? dynamic_cast<SmartFilledComponent*>(viewport->GetContentComponent())
                                : nullptr;
 }
@@ -235,16 +182,7 @@ void SmartFilledTypes::LayoutItem(size_t inIndex)
     EditableButton& item = *mItems[inIndex];
     const std::string type = item.GetText();
     UI::SmartComponent* title = item.GetChild(TitleName(type), false);
-    const std::vector<int32_t>& bounds = GetTitleBounds();
-    if (title != nullptr && bounds.size() == 4)
-    {
-        const float scale = GetScaleFactor();
-        title->setBounds(item.getX() + static_cast<int32_t>(static_cast<float>(bounds[0]) * scale),
-                         item.getY() + static_cast<int32_t>(static_cast<float>(bounds[1]) * scale),
-                         static_cast<int32_t>(static_cast<float>(bounds[2]) * scale),
-                         static_cast<int32_t>(static_cast<float>(bounds[3]) * scale));
-    }
-    auto* viewport = dynamic_cast<Widgets::ZoomableComponent*>(item.GetChild(ViewportName(type), false));
+    auto* viewport = dynamic_cast<Widgets::ZoomableComponent*>(item.GetChild(ZoomName(type), false));
     if (title == nullptr || viewport == nullptr)
         return;
     const float zoom = GetScaleFactor();

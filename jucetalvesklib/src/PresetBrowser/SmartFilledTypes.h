@@ -28,11 +28,8 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(DeclarativeUI::WidgetRequest& ioRequest);
 
-    std::string TitleName(const std::string& inType) const;
-    std::string ViewportName(const std::string& inType) const;
     std::string SubtypeColumnName(const std::string& inType) const;
     // The parts of the item of inType; null when missing.
-    DeclarativeUI::SmartComponent* FindTitle(const std::string& inType);
     Widgets::ZoomableComponent* FindViewport(const std::string& inType);
     SmartFilledComponent* FindSubtypeColumn(const std::string& inType);
 
@@ -52,10 +49,7 @@ public:
 private:
     EditableButton* ItemOfType(const std::string& inType) const;
     SmartFilledComponent* FindSubtypeColumnOf(EditableButton& ioItem, const std::string& inType);
-    // The title shown beside an item when the column places titles outside its items.
-    DeclarativeUI::SmartComponent* EnsureTitle(EditableButton& ioItem, const std::string& inType);
-    // Drops what an item kept for the name it showed before.
-    void DropStaleChildren(EditableButton& ioItem, const std::string& inType);
+    void ReleaseStaleChild(DeclarativeUI::SmartComponent& ioChild) override;
     void CreateSubtypePanel(EditableButton& ioItem, const std::string& inType);
     void SetTypeHovered(size_t inIndex, bool inHovered);
 

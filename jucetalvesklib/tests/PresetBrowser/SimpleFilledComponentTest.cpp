@@ -3,15 +3,20 @@
 // signals and the item images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/PresetBrowser/AddItemTyping.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -137,7 +142,27 @@ public:
     {
         return mUnavailable.count(inName) == 0;
     }
+    void SetTabNavigation() { mArrowKeyNavigation = false; }
     std::set<std::string> mUnavailable;
+};
+
+// What a listener of a column or an item hears.
+struct Heard : DeclarativeUI::ISmartComponentListener
+{
+    Heard() : ISmartComponentListener("Heard") {}
+    void OnDoubleClick(DeclarativeUI::SmartComponent& inSource, const juce::MouseEvent&) override
+    {
+        mEvents.push_back("double " + inSource.getName().toStdString());
+    }
+    void OnMouseEnter(DeclarativeUI::SmartComponent& inSource, const juce::MouseEvent&) override
+    {
+        mEvents.push_back("enter " + inSource.GetText());
+    }
+    void OnMouseExit(DeclarativeUI::SmartComponent& inSource, const juce::MouseEvent&) override
+    {
+        mEvents.push_back("exit " + inSource.GetText());
+    }
+    Names mEvents;
 };
 
 class SimpleFilledLayout : public ::testing::Test
@@ -306,6 +331,222 @@ TEST_F(SimpleFilledLayout, AvailabilityLooksAndTheSelectionSignals)
     hide.UpdateItem(1);
     EXPECT_FALSE(hide.GetItemButtons()[1]->isVisible());
     EXPECT_FALSE(hide.GetItemButtons()[1]->GetToggleState());
+}
+
+// The look each item takes from the column when it is made: the column's border offset,
+// justification and corner mask; the item's own corner radius, stroke, disabled colours and,
+// on a column with a border, the active border colour with its hover one at "highlight-alpha".
+TEST_F(SimpleFilledLayout, ItemsTakeTheirLookFromTheColumn)
+{
+    const struct
+    {
+        const char* mWhat;
+        std::string mAttributes;
+        bool mBorder;
+        juce::uint32 mActiveBorder; // on state, unless 0
+        juce::uint32 mHoverBorder;
+    } cases[] = {
+        {"no border: the border colours as given", "border-color-active='FF112233' border-hover-color='FF445566'",
+         false, 0xFF112233u, 0xFF445566u},
+        {"a border: the active text colour, hovered at 0.6", "text-color-active='FFFF8000'", true,
+         0xFFFF8000u, 0x99FF8000u},
+        {"a border with its own colour and highlight-alpha 0.25",
+         "border-color-active='FF00FF00' highlight-alpha='0.25'", true, 0xFF00FF00u, 0x4000FF00u},
+        {"its hover colour when given", "border-color-active='FF00FF00' border-hover-color='FF0000FF'",
+         true, 0xFF00FF00u, 0xFF0000FFu},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Column& column = Make("item-h='20' elem-by-row='2' item-rounded-corners-size='6' "
+                              "item-border-thickness='2' item-disable-color='80102030' "
+                              "item-bg-disable-color='FF010203' item-border-disable-color='FF040506' " +
+                              c.mAttributes);
+        column.SetBorderOffset(3.0f);
+        column.SetRoundedCorners(5);
+        column.GetTextDrawable().SetJustification(33);
+        column.SetBorderOn(c.mBorder);
+        column.GetBorder().SetThickness(c.mBorder ? 1.0f : 0.0f);
+        column.SetItems({"A"}, false, true);
+        EditableButton& item = *column.GetItemButtons()[0];
+        EXPECT_FLOAT_EQ(item.GetBorderOffset(), 3.0f);
+        EXPECT_EQ(item.GetRoundedCorners(), 5);
+        EXPECT_FLOAT_EQ(item.GetCornerSize(), 6.0f);
+        EXPECT_FLOAT_EQ(item.GetBorder().GetThickness(), 2.0f);
+        EXPECT_EQ(item.GetTextDrawable().GetJustification(), 33);
+        EXPECT_EQ(item.GetDisabledColour(), 0x80102030u);
+        EXPECT_EQ(item.GetDisabledDrawable().GetBackground().GetColour().getARGB(), 0xFF010203u);
+        EXPECT_EQ(item.GetDisabledDrawable().GetBorder().GetColour().getARGB(), 0xFF040506u);
+        EXPECT_EQ(item.GetBorderOn(), c.mBorder);
+        EXPECT_EQ(std::as_const(item.GetHoverDrawable()).GetBorder().GetColour().getARGB(), c.mHoverBorder)
+            << "under the mouse while off";
+        item.SetToggleState(true);
+        EXPECT_EQ(std::as_const(item).GetBorder().GetColour().getARGB(), c.mActiveBorder);
+        // A new active text colour gives a bordered column's items their border colour too.
+        column.SetTextColorActive("FF808080");
+        EXPECT_EQ(std::as_const(item).GetBorder().GetColour().getARGB(),
+                  c.mBorder && c.mAttributes.find("border-color-active") == std::string::npos
+                      ? 0xFF808080u
+                      : c.mActiveBorder);
+    }
+}
+
+// The flowing rows give each item the corner radius and stroke, room for an icon beside its
+// text, and with "cross" move the text left of the delete cross.
+TEST_F(SimpleFilledLayout, TheFlowSizesItemsForTheirCornersIconAndCross)
+{
+    Column& plain = Make("item-h='20' item-rounded-corners-size='4' item-border-thickness='3'");
+    plain.SetItems({"Bass"}, false, true);
+    const int32_t bare = plain.GetItemButtons()[0]->getWidth();
+    EXPECT_FLOAT_EQ(plain.GetItemButtons()[0]->GetCornerSize(), 4.0f);
+    EXPECT_FLOAT_EQ(plain.GetItemButtons()[0]->GetBorder().GetThickness(), 3.0f);
+    Column& cross = Make("item-h='20' cross='1'");
+    cross.SetItems({"Bass", "Keys"}, false, true);
+    EXPECT_FLOAT_EQ(cross.GetItemButtons()[0]->GetTextDrawable().GetBounds().getX(), -24.0f);
+    // The icon font from the product's resources.
+    DeclarativeUI::UIBuilderRig rig;
+    std::filesystem::create_directories(std::filesystem::path(rig.File("fonts")));
+    std::filesystem::copy_file(::Talvesk::Test::SourceDir() / "kelvane/resources/fonts/Talvesk.ttf",
+                               rig.File("fonts/Talvesk.ttf"),
+                               std::filesystem::copy_options::overwrite_existing);
+    Column& icon = Make("item-h='20' item-rounded-corners-size='4' icon-text='X' icon-fontsize='12' "
+                        "icon-font='Talvesk.ttf'");
+    icon.SetItems({"Bass"}, false, true);
+    ASSERT_GT(icon.GetItemButtons()[0]->GetIcon().mW, 0.0f);
+    // The glyph's width in the icon font (which follows the item's size) and 18 more.
+    EXPECT_GT(icon.GetItemButtons()[0]->getWidth(), bare + 18);
+}
+
+// Titles beside the items ("display-title-out-of-element"): plain ones, and buttons with
+// "is-title-button" whose click selects the name; a shrunk list hides them with their items.
+TEST_F(SimpleFilledLayout, TitlesBesideTheItems)
+{
+    for (const bool buttons : {false, true})
+    {
+        SCOPED_TRACE(buttons ? "title buttons" : "plain titles");
+        Column& column = Make(std::string("item-h='20' elem-by-row='2' display-title-out-of-element='1' "
+                                          "title-bounds='4,30,50,10' text-color-active='FFFF0000'") +
+                              (buttons ? " is-title-button='1'" : ""));
+        ::Talvesk::Test::SignalProbe probe;
+        ASSERT_TRUE(probe.Watch<void(const std::string&, int)>(column, "AddOrRemoveNames"));
+        column.SetItems({"Bass", "Keys"}, false, true);
+        column.SetSelectedNames({"Keys"}, false);
+        column.UpdateItem(1);
+        DeclarativeUI::SmartComponent* title = column.FindTitle("Keys");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getName().toStdString(), "Types title Keys");
+        EXPECT_EQ(title->getParentComponent(), &column) << "drawn by the column, beside the item";
+        EXPECT_EQ(title->GetText(), "Keys");
+        EXPECT_EQ(title->GetTextDrawable().GetTextColour().getARGB(), 0xFFFF0000u) << "selected";
+        const EditableButton& keys = *column.GetItemButtons()[1];
+        EXPECT_EQ(title->getPosition(), keys.getPosition() + juce::Point<int>(4, 30));
+        EXPECT_EQ(title->getHeight(), 10);
+        auto* button = dynamic_cast<Button*>(title);
+        EXPECT_EQ(button != nullptr, buttons);
+        if (button != nullptr)
+        {
+            EXPECT_TRUE(button->GetToggleState());
+            // A click on Bass's title selects Bass.
+            auto* bass = dynamic_cast<Button*>(column.FindTitle("Bass"));
+            ASSERT_NE(bass, nullptr);
+            bass->SetToggleState(true);
+            column.onSmartComponentClicked(*bass, ::Talvesk::Test::MouseSynth(*bass).Make({1.0f, 1.0f}, 0));
+            EXPECT_EQ(probe.Events(), Names{"AddOrRemoveNames(Bass,1)"});
+        }
+        else
+            EXPECT_EQ(title->getWidth(), 50);
+        column.SetItems({"Bass"}, false, true);
+        EXPECT_FALSE(title->isVisible()) << "hidden with its item";
+    }
+}
+
+// The column's accessibility, highlight and double clicks: a button or an ignored column by
+// its navigation; a highlighted item looks hovered and hears the mouse come and go; an item's
+// double click is the column's.
+TEST_F(SimpleFilledLayout, AccessibilityHighlightAndDoubleClicks)
+{
+    Column& column = Make("item-h='20' elem-by-row='3'");
+    const std::unique_ptr<juce::AccessibilityHandler> arrows = column.createAccessibilityHandler();
+    EXPECT_EQ(arrows->getRole(), juce::AccessibilityRole::button);
+    EXPECT_TRUE(arrows->getActions().contains(juce::AccessibilityActionType::press));
+    column.SetTabNavigation();
+    EXPECT_EQ(column.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+
+    Column& shown = Make("item-h='20' elem-by-row='3'");
+    shown.SetItems({"A", "B"}, false, true);
+    Heard heard;
+    for (const auto& item : shown.GetItemButtons())
+        item->AddListener(&heard);
+    shown.AddListener(&heard);
+    shown.HighlightItem(0);
+    EXPECT_TRUE(shown.GetItemButtons()[0]->IsHovered());
+    shown.HighlightItem(1);
+    EXPECT_FALSE(shown.GetItemButtons()[0]->IsHovered());
+    EXPECT_TRUE(shown.GetItemButtons()[1]->IsHovered());
+    shown.ClearHighlight();
+    EXPECT_FALSE(shown.GetItemButtons()[1]->IsHovered());
+    EXPECT_EQ(heard.mEvents, (Names{"enter A", "enter B", "exit A", "exit B"}));
+    heard.mEvents.clear();
+    shown.GetItemButtons()[1]->mouseDoubleClick(::Talvesk::Test::MouseSynth(*shown.GetItemButtons()[1]).Make({1.0f, 1.0f}, 0));
+    std::sort(heard.mEvents.begin(), heard.mEvents.end());
+    EXPECT_EQ(heard.mEvents, (Names{"double Types", "double Types filters button 1"}));
+    for (const auto& item : shown.GetItemButtons())
+        item->RemoveListener(&heard);
+    shown.RemoveListener(&heard);
+}
+
+// With Tab navigation a column's items follow it in its accessibility layer, in item order,
+// each once; resized elements sit at their cell plus "element-bounds", however often updated.
+TEST_F(SimpleFilledLayout, TabItemsJoinTheLayerAndResizedElementsKeepTheirPlace)
+{
+    AccessibilityLayersManager manager;
+    AccessibilityLayer layer("Browser", manager, false, 0, "", {});
+    DeclarativeUI::SmartComponent before("Before");
+    ASSERT_TRUE(layer.AddComponent(&before, 0));
+    Column& column = Make("item-h='20' elem-by-row='2'");
+    column.SetTabNavigation();
+    ASSERT_TRUE(layer.AddComponent(&column, 1));
+    column.SetItems({"A", "B"}, false, true);
+    column.SetItems({"A", "B"}, false, true);
+    const auto& items = column.GetItemButtons();
+    EXPECT_EQ(layer.GetComponents(), (std::vector<DeclarativeUI::SmartComponent*>{
+                                         &before, &column, items[0].get(), items[1].get()}));
+
+    Column& resized = Make("item-h='20' elem-by-row='2' element-resize='1' element-bounds='2,3,10,8'");
+    resized.SetItems({"A", "B"}, false, true);
+    const EditableButton& b = *resized.GetItemButtons()[1];
+    const juce::Rectangle<int> placed = b.getBounds();
+    // Cells of (300 - 1) / 2 = 149 with the gap widened to 2: the second at x 151, then + 2.
+    EXPECT_EQ(placed.getPosition(), juce::Point<int>(151 + 2, 3));
+    EXPECT_EQ(placed.getWidth(), 10);
+    EXPECT_EQ(placed.getHeight(), 8);
+    resized.UpdateItem(1);
+    resized.UpdateItem(1);
+    EXPECT_EQ(b.getBounds(), placed);
+    EXPECT_FALSE(b.GetTextDisplay()) << "a resized element draws no text of its own";
+    for (const auto& item : items)
+        layer.OnDeleted(*item);
+    layer.OnDeleted(column);
+    layer.OnDeleted(before);
+}
+
+// A new size is recorded in the parent, which lays the column out at it again.
+TEST_F(SimpleFilledLayout, TheNewSizeIsRecordedInTheParent)
+{
+    DeclarativeUI::SmartComponent parent("Parent");
+    parent.setBounds(0, 0, 300, 400);
+    mColumn = std::make_unique<Column>("Types", Read("<column item-h='20' elem-by-row='1'/>", mShared));
+    mColumn->setBounds(0, 0, 300, 21);
+    parent.addAndMakeVisible(mColumn.get());
+    parent.AddChild(mColumn.get());
+    mColumn->InitAfterAllGUILoaded(mShared);
+    mColumn->SetItems({"A", "B", "C"}, false, true);
+    const int32_t height = mColumn->getHeight();
+    ASSERT_EQ(height, 3 * 21 + 4 * 0);
+    EXPECT_DOUBLE_EQ(parent.GetChildRecord(mColumn.get())->mUnscaledHeight, height);
+    parent.LayoutChildren();
+    EXPECT_EQ(mColumn->getHeight(), height);
+    parent.ReleaseChild("Types");
 }
 
 TEST_F(SimpleFilledLayout, AddItemKeepsOneAdditionalElementLast)

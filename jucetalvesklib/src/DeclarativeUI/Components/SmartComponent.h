@@ -324,6 +324,8 @@ public:
     }
     void SetDebugFlags(int32_t inFlags) { mDebugFlags = inFlags; }
     juce::uint32 GetDisabledColour() const { return mDisabledColour; }
+    // What covers the component while it is disabled ("disable-color"); the unset colour none.
+    void SetDisabledColour(juce::uint32 inColour) { mDisabledColour = inColour; }
     std::string GetDebugDescription(int32_t inX, int32_t inY) const;
 
     // The link opener every component uses; the default launches the system browser.

@@ -581,6 +581,16 @@ void Button::SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::C
     repaint();
 }
 
+void Button::SetToggleBorderColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover)
+{
+    mToggleBorderInUse = true;
+    mBorderInactive = inOff;
+    mToggleSettings.mBorderActive = inOn;
+    mToggleSettings.mBorderHover = inHover;
+    ApplyToggleBorderColours(mState);
+    repaint();
+}
+
 void Button::ApplyToggleBorderColours(bool inState)
 {
     if (mToggleBorderInUse)

@@ -134,6 +134,8 @@ public:
         SetToggleTextColours(inColour, mToggleSettings.mTextActive, mToggleSettings.mTextHover);
     }
     void ApplyToggleBorderColours(bool inState);
+    // The border colours of the off and on states and under the mouse, applied at once.
+    void SetToggleBorderColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover);
     void UpdateIconLayout();
 
     bool IsToggle() const { return mToggle; }
