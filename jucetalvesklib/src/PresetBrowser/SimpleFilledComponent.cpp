@@ -20,6 +20,8 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
@@ -60,6 +62,18 @@ int32_t TextWidth(const juce::Font& inFont, const std::string& inText)
 int32_t Scaled(int32_t inValue, float inScale)
 {
     return static_cast<int32_t>(static_cast<float>(inValue) * inScale);
+}
+
+// A copy of a decoration of the kinds a description declares.
+std::unique_ptr<IDrawable> CopyDecoration(const IDrawable& inDrawable)
+{
+    if (const auto* line = dynamic_cast<const DrawableLine*>(&inDrawable))
+        return std::make_unique<DrawableLine>(*line);
+    if (const auto* image = dynamic_cast<const DrawableImage*>(&inDrawable))
+        return std::make_unique<DrawableImage>(*image);
+    if (const auto* plain = dynamic_cast<const ADrawable*>(&inDrawable))
+        return std::make_unique<ADrawable>(*plain);
+    return nullptr;
 }
 
 juce::AccessibilityActions PressActions(SimpleFilledComponent& ioColumn)
@@ -343,6 +357,27 @@ SimpleFilledComponent::~SimpleFilledComponent()
         item->RemoveListener(this);
 }
 
+void SimpleFilledComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    mItemDecorations = TakeOwnedDrawables();
+    const int32_t columns = mAttributes.mElementsByRow;
+    for (const auto& decoration : mItemDecorations)
+    {
+        // Placed in one cell as it was in the column.
+        if (columns > 0)
+        {
+            const float cell =
+                (static_cast<float>(getWidth()) -
+                 static_cast<float>((columns - 1) * mAttributes.mPadding) * mScale) /
+                static_cast<float>(columns);
+            decoration->SetReferenceBounds(
+                {0.0f, 0.0f, cell, static_cast<float>(mAttributes.mItemHeight)});
+        }
+        decoration->SetParentDrawable(this);
+    }
+}
+
 void SimpleFilledComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
@@ -456,6 +491,14 @@ void SimpleFilledComponent::ConfigureItem(EditableButton& ioItem)
                                        : WithHighlightAlpha(active);
         ioItem.SetToggleBorderColours(std::as_const(*this).GetBorder().GetColour(), active, hover);
     }
+    for (const auto& decoration : mItemDecorations)
+        if (std::unique_ptr<IDrawable> copy = CopyDecoration(*decoration))
+        {
+            copy->SetParentDrawable(this);
+            ioItem.AddOwnedDrawable(std::move(copy));
+        }
+    if (!mItemDecorations.empty())
+        ioItem.LayoutChildren();
 }
 
 bool SimpleFilledComponent::HasBorder() const

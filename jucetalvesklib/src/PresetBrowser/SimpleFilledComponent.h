@@ -171,6 +171,10 @@ public:
         return mSeparators;
     }
     size_t GetShownCount() const { return mShownCount; }
+    const std::vector<std::unique_ptr<IDrawable>>& GetItemDecorations() const
+    {
+        return mItemDecorations;
+    }
     uint32_t GetRowCount() const { return mRowCount; }
     const std::vector<int32_t>& GetRowRecord() const { return mRowRecord; }
     int32_t GetFirstShown() const { return mFirstShown; }
@@ -196,6 +200,8 @@ public:
 
     // --- SmartComponent ------------------------------------------------------------------------
     bool keyPressed(const juce::KeyPress& inKey) override;
+    // The drawables declared inside the column's element become the items' decorations.
+    void UpdateAfterChildrenLoading() override;
     // A button with a press when the arrow keys navigate, else a column screen readers skip.
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
@@ -286,6 +292,8 @@ private:
     int32_t mAccessibilityPosition = 1;
     // The cell origin each item got from the last layout.
     std::vector<juce::Point<int>> mCellOrigins;
+    // Drawn on every item, each copied into it as it is made.
+    std::vector<std::unique_ptr<IDrawable>> mItemDecorations;
 
     DeclarativeUI::Signal<void(const std::string&, int)> mAddOrRemoveNames;
     DeclarativeUI::Signal<void(const std::string&)> mSelectedNames;

@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/PresetBrowser/AddItemTyping.h"
 #include "testsupport/src/TempDir.h"
@@ -528,6 +529,36 @@ TEST_F(SimpleFilledLayout, TabItemsJoinTheLayerAndResizedElementsKeepTheirPlace)
         layer.OnDeleted(*item);
     layer.OnDeleted(column);
     layer.OnDeleted(before);
+}
+
+// The drawables declared inside a column's element are drawn on each of its items, where they
+// keep the place they had in the column, and no longer on the column itself.
+TEST_F(SimpleFilledLayout, DeclaredDrawablesDecorateEveryItem)
+{
+    DeclarativeUI::RegisterLibraryCreators();
+    DeclarativeUI::SmartComponent root("Root");
+    root.setBounds(0, 0, 400, 200);
+    const XmlSnippet node("<simplefilledcomponent title='Decorated' x='0' y='0' w='200' h='40' "
+                          "item-h='20' elem-by-row='2'><graphics><drawable title='mark' x='0' "
+                          "y='0' w='20' h='20' bg-color='FFFF0000'/></graphics></simplefilledcomponent>");
+    auto& column = dynamic_cast<SimpleFilledComponent&>(::Talvesk::Test::BuildChild(root, node.Root(), mShared));
+    ASSERT_EQ(column.GetExtraDrawables().size(), 1u);
+    column.UpdateAfterChildrenLoading();
+    column.InitAfterAllGUILoaded(mShared);
+    EXPECT_TRUE(column.GetExtraDrawables().empty()) << "the column draws it no more";
+    ASSERT_EQ(column.GetItemDecorations().size(), 1u);
+    column.SetItems({"A", "B"}, false, true);
+    for (const auto& item : column.GetItemButtons())
+    {
+        ASSERT_EQ(item->GetExtraDrawables().size(), 1u);
+        auto* mark = dynamic_cast<ADrawable*>(item->GetExtraDrawables()[0]);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(std::as_const(*mark).GetBackground().GetColour().getARGB(), 0xFFFF0000u);
+        // A tenth of the column's width and half its height: the same share of the item.
+        const juce::Rectangle<float> bounds = mark->GetBounds();
+        EXPECT_FLOAT_EQ(bounds.getWidth(), 0.1f * static_cast<float>(item->getWidth()));
+        EXPECT_FLOAT_EQ(bounds.getHeight(), 0.5f * static_cast<float>(item->getHeight()));
+    }
 }
 
 // A new size is recorded in the parent, which lays the column out at it again.

@@ -346,6 +346,29 @@ ADrawable& SmartComponent::LookOf(std::unique_ptr<ADrawable>& ioLook) const
     return *ioLook;
 }
 
+std::vector<std::unique_ptr<IDrawable>> SmartComponent::TakeOwnedDrawables()
+{
+    for (const auto& owned : mOwnedDrawables)
+        mExtraDrawables.erase(std::remove(mExtraDrawables.begin(), mExtraDrawables.end(), owned.get()),
+                              mExtraDrawables.end());
+    std::vector<std::unique_ptr<IDrawable>> taken = std::move(mOwnedDrawables);
+    mOwnedDrawables.clear();
+    repaint();
+    return taken;
+}
+
+void SmartComponent::AddOwnedDrawable(std::unique_ptr<IDrawable> inDrawable)
+{
+    if (inDrawable == nullptr)
+        return;
+    inDrawable->SetReferenceBounds(
+        {0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight())});
+    inDrawable->SetRepaintHandler(this);
+    mExtraDrawables.push_back(inDrawable.get());
+    mOwnedDrawables.push_back(std::move(inDrawable));
+    repaint();
+}
+
 void SmartComponent::UpdateDrawableBounds()
 {
     const juce::Rectangle<float> bounds(0.0f, 0.0f, static_cast<float>(getWidth()),

@@ -345,6 +345,11 @@ public:
 
     // The further drawables painted after the text.
     const std::vector<IDrawable*>& GetExtraDrawables() const { return mExtraDrawables; }
+    // The drawables declared inside the component's element, handed over: it no longer paints
+    // them.
+    std::vector<std::unique_ptr<IDrawable>> TakeOwnedDrawables();
+    // One more drawable painted after the text, owned by the component and sized with it.
+    void AddOwnedDrawable(std::unique_ptr<IDrawable> inDrawable);
     BaseLookAndFeel* GetOwnedLookAndFeel() const { return mOwnedLookAndFeel.get(); }
 
     // Reads the common attributes of an element into its component (already attached to its
