@@ -17,10 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,10 +41,7 @@ class BrowserColumnsBundle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (Browser().IsPopulating() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_FALSE(Browser().IsPopulating());
+        ASSERT_TRUE(mEditor.PopulationEnded());
     }
     Lib::IPresetManager& Manager() { return *mEditor.mController->GetPresetManager(); }
     Lib::PresetBrowserController& Browser()

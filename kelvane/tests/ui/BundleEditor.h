@@ -3,8 +3,10 @@
 // with lookups of the built components for the editor tests.
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/BuildPaths.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 
@@ -80,6 +82,17 @@ struct BundleEditor
             return false;
         (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
         return true;
+    }
+    // Whether the preset database of the data root was filled, waited for within a bound far
+    // beyond a population's length.
+    bool PopulationEnded() const
+    {
+        const auto& browser = dynamic_cast<const JuceTalveskLib::PresetBrowserController&>(
+            mController->GetPresetManagerObject()->GetPresetBrowserController());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (browser.IsPopulating() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !browser.IsPopulating();
     }
     // Runs inWork where the editor lives: the controller's message thread.
     static void OnMessageThread(const std::function<void()>& inWork)

@@ -24,11 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,10 +56,7 @@ class UserPresetsBundle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (Browser().IsPopulating() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_FALSE(Browser().IsPopulating());
+        ASSERT_TRUE(mEditor.PopulationEnded());
         auto* playlists =
             dynamic_cast<Lib::UserPresets::BrowserPlaylists*>(Browser().GetPlaylists());
         ASSERT_NE(playlists, nullptr);
