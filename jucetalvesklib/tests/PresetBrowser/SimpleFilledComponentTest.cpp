@@ -525,10 +525,6 @@ TEST_F(SimpleFilledLayout, TabItemsJoinTheLayerAndResizedElementsKeepTheirPlace)
     resized.UpdateItem(1);
     EXPECT_EQ(b.getBounds(), placed);
     EXPECT_FALSE(b.GetTextDisplay()) << "a resized element draws no text of its own";
-    for (const auto& item : items)
-        layer.OnDeleted(*item);
-    layer.OnDeleted(column);
-    layer.OnDeleted(before);
 }
 
 // The drawables declared inside a column's element are drawn on each of its items, where they
