@@ -143,7 +143,6 @@ public:
     {
         return mUnavailable.count(inName) == 0;
     }
-    void SetTabNavigation() { mArrowKeyNavigation = false; }
     std::set<std::string> mUnavailable;
 };
 
@@ -470,7 +469,7 @@ TEST_F(SimpleFilledLayout, AccessibilityHighlightAndDoubleClicks)
     const std::unique_ptr<juce::AccessibilityHandler> arrows = column.createAccessibilityHandler();
     EXPECT_EQ(arrows->getRole(), juce::AccessibilityRole::button);
     EXPECT_TRUE(arrows->getActions().contains(juce::AccessibilityActionType::press));
-    column.SetTabNavigation();
+    column.SetArrowKeyNavigation(false);
     EXPECT_EQ(column.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
 
     Column& shown = Make("item-h='20' elem-by-row='3'");
@@ -505,7 +504,7 @@ TEST_F(SimpleFilledLayout, TabItemsJoinTheLayerAndResizedElementsKeepTheirPlace)
     DeclarativeUI::SmartComponent before("Before");
     ASSERT_TRUE(layer.AddComponent(&before, 0));
     Column& column = Make("item-h='20' elem-by-row='2'");
-    column.SetTabNavigation();
+    column.SetArrowKeyNavigation(false);
     ASSERT_TRUE(layer.AddComponent(&column, 1));
     column.SetItems({"A", "B"}, false, true);
     column.SetItems({"A", "B"}, false, true);
