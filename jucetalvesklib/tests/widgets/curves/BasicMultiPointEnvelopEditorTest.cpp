@@ -335,8 +335,11 @@ TEST(BasicMultiPointEnvelopEditorTest, GridSizeSlotAndMagnetismBounds)
 
 TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
 {
+    std::vector<std::string> names = kNames;
+    names.push_back("RandX2");
     BasicMultiPointRig rig(
-        "display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\"");
+        "display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\" show-random=\"1\"",
+        names);
     Editor& editor = rig.Load();
     struct Case
     {
@@ -358,6 +361,9 @@ TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
         EXPECT_FLOAT_EQ(editor.GetFillAlpha(), c.mFill) << c.mStatus;
         EXPECT_EQ(editor.GetPointChild(1)->isVisible(), c.mShown) << c.mStatus;
         EXPECT_EQ(editor.GetSegmentChild(0)->isVisible(), c.mShown) << c.mStatus;
+        ASSERT_NE(editor.GetMarkerChild(1), nullptr);
+        EXPECT_EQ(editor.GetMarkerChild(1)->isVisible(), c.mShown) << c.mStatus;
+        EXPECT_EQ(editor.GetMarkerChild(1)->isEnabled(), c.mShown) << c.mStatus;
         EXPECT_EQ(editor.IsEditable(), c.mShown) << c.mStatus;
         bool self = false;
         bool children = false;
