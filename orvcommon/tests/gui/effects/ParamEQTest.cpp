@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "orvcommon/src/gui/effects/DistortionScreen.h"
 #include "orvcommon/src/gui/effects/ParamEQ.h"
 #include "orvcommon/src/gui/effects/ReverbRoomScreen.h"
@@ -329,6 +330,28 @@ TEST(ReverbRoomScreenTest, BoxAndDefaultColour)
     juce::Graphics g(image);
     screen.Draw(g);
     EXPECT_NEAR(image.getPixelAt(60, 60).getAlpha(), 64, 2);
+}
+
+TEST(ReverbRoomScreenTest, TheFactoryRegistersTheParameterTooltip)
+{
+    ScreenTestRig rig;
+    DeclarativeUI::SmartComponent root("root");
+    ::Talvesk::Test::FakeMidiAssignmentManager midi;
+    FakeBuilder builder(*rig.Shared().mControllerGenerator, midi, root);
+    DeclarativeUI::ParamTooltipManager tooltips(nullptr);
+    builder.GetShared().mParamTooltipManager = &tooltips;
+    for (const auto& [attributes, watched] :
+         {std::pair<std::string, bool>{"", true}, {"param-tooltip=\"0\"", false}})
+    {
+        const ::Talvesk::Test::XmlSnippet xml("<reverb-screen param=\"1\" " + attributes + "/>");
+        bool children = true;
+        const std::string title = "room";
+        const std::string element = "reverb-screen";
+        DeclarativeUI::WidgetRequest request{builder, *xml.Root(), element, title, children};
+        const std::unique_ptr<DeclarativeUI::SmartComponent> screen = ReverbScreen::Create(request);
+        EXPECT_EQ(tooltips.IsWatched(screen.get()), watched) << attributes;
+    }
+    builder.GetShared().mParamTooltipManager = nullptr;
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
