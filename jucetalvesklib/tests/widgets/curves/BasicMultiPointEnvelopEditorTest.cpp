@@ -395,6 +395,25 @@ TEST(BasicMultiPointEnvelopEditorTest, TheCountParameterRebuildsThePoints)
     EXPECT_EQ(editor.GetPointChild(1)->GetCentre(), juce::Point<int>(200, 32));
 }
 
+// While drawing is off (a zone handle over the editor holds the drag) no drag or release edits
+// the curve; back on, the same drag does.
+TEST(BasicMultiPointEnvelopEditorTest, WithDrawingOffDragsAndReleasesEditNothing)
+{
+    for (const bool drawing : {false, true})
+    {
+        BasicMultiPointRig rig;
+        Editor& editor = rig.Load();
+        editor.SetDrawingEnabled(drawing);
+        ::Talvesk::Test::MouseSynth point(*editor.GetPointChild(1));
+        point.Down({5.0f, 5.0f});
+        point.Drag({105.0f, 5.0f});
+        point.Up({105.0f, 5.0f});
+        editor.GetSegmentChild(0)->DragTo(-50, false);
+        EXPECT_EQ(rig.TakeWrites().empty(), !drawing) << drawing;
+        EXPECT_EQ(editor.GetX()[1] != 0.5f, drawing) << drawing;
+    }
+}
+
 TEST(BasicMultiPointEnvelopEditorTest, BendParametersAndHandleDrags)
 {
     BasicMultiPointRig rig;
