@@ -99,6 +99,10 @@ public:
     void InitAfterAllGUILoaded(UI::SShared& ioShared) override;
     void OpenGLContextCreated() override;
     void OpenGLContextClosing() override;
+    // The content sits in the viewport, out of the tree's own walk: it is drawn here, with every
+    // other child, inside the container's area.
+    void RenderOpenGLTree(juce::Point<int> inOffset) override;
+    bool NeedsOpenGLRenderingInTree() const override;
     void LayoutChildren() override;
     void ShowingChanged(bool inShowing) override;
 
