@@ -11,8 +11,10 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -241,6 +243,18 @@ void ParamBlockSelector::OnDeleted(SmartComponent& inComponent)
 
 void ParamBlockSelector::onAllGUILoaded()
 {
+    // An envelope editor holds back its point writes while its ids move.
+    std::set<Widgets::BasicMultiPointEnvelopEditor*> connected;
+    for (const BlockSelectorTarget& target : mTargets)
+    {
+        auto* editor = dynamic_cast<Widgets::BasicMultiPointEnvelopEditor*>(target.mComponent);
+        if (editor == nullptr || !connected.insert(editor).second)
+            continue;
+        if (!DeclarativeUI::SignalConnector(*this, *editor).Connect("BlockUpdating",
+                                                                    "UpdatingParamBlock"))
+            THROW_EXCEPTION("Cannot connect signal BlockUpdating from ParamBlockSelector to slot "
+                            "UpdatingParamBlock from BasicMultiPointEnvelopEditor");
+    }
     // The selector parameter may already name another block when the editor opens.
     UpdateViewFromModel(mSelectorId);
 }

@@ -167,7 +167,8 @@ void BrowserComboboxMessagePopup::OnReturnKeyPressed(SmartComponent& inComponent
 bool RegisterBrowserComboboxPopupWidget()
 {
     DeclarativeUI::RegistrationBatch batch;
-    batch.Widget({"browsercombobox-message-popup", {}, 0, &BrowserComboboxMessagePopup::Create});
+    // The older name stays for descriptions written with it.
+    batch.Widget({"combobox-popup", {"browsercombobox-message-popup"}, 0, &BrowserComboboxMessagePopup::Create});
     return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Dialogs

@@ -54,7 +54,7 @@ private:
     BrowserCombobox* mCombobox = nullptr;
 };
 
-// Registers "browsercombobox-message-popup" with the widget factory; false when it was refused
-// (logged).
+// Registers "combobox-popup" (also read as "browsercombobox-message-popup") with the widget
+// factory; false when it was refused (logged).
 bool RegisterBrowserComboboxPopupWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

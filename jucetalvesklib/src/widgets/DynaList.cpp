@@ -10,6 +10,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/Shadower.h"
+#include "jucetalvesklib/src/widgets/Spinner.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 
@@ -19,6 +22,7 @@ namespace
 {
 using DeclarativeUI::SmartComponent;
 constexpr const char* kSourceFile = "jucetalvesklib/src/widgets/DynaList";
+constexpr double kFortyPi = 125.66370614359172;
 
 void EmitSize(DeclarativeUI::Signals& ioOwner, std::string_view inName, int inValue)
 {
@@ -150,6 +154,22 @@ std::unique_ptr<SmartComponent> DynaList::Clone(SmartComponent& inTemplate, cons
     std::unique_ptr<SmartComponent> clone;
     if (auto* button = dynamic_cast<Button*>(&inTemplate))
         clone = std::make_unique<Button>(name, button->IsToggle());
+    else if (auto* shadower = dynamic_cast<Shadower*>(&inTemplate))
+    {
+        // The template keeps its sizes relative to its height once loaded.
+        const float height = static_cast<float>(inTemplate.getHeight());
+        Shadower::Settings settings;
+        settings.mRadius = shadower->GetSettings().mRadius * height;
+        settings.mOffsetX = shadower->GetSettings().mOffsetX * height;
+        settings.mOffsetY = shadower->GetSettings().mOffsetY * height;
+        settings.mAlpha = shadower->GetSettings().mAlpha;
+        clone = std::make_unique<Shadower>(name, settings);
+    }
+    else if (dynamic_cast<ProgressBar*>(&inTemplate) != nullptr)
+        clone = std::make_unique<ProgressBar>(name);
+    else if (auto* spinner = dynamic_cast<Spinner*>(&inTemplate))
+        // The spinner keeps its step, 40 pi over its period in milliseconds.
+        clone = std::make_unique<Spinner>(name, static_cast<float>(kFortyPi / (1000.0 * static_cast<double>(spinner->GetStep()))));
     else if (dynamic_cast<DeclarativeUI::SmartComponentMouseGroup*>(&inTemplate) != nullptr)
         clone = std::make_unique<DeclarativeUI::SmartComponentMouseGroup>(name);
     else if (dynamic_cast<Flex*>(&inTemplate) != nullptr)

@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -111,12 +112,17 @@ juce::AttributedString TextLayout::BuildString(const std::vector<Run>& inRuns,
     return text;
 }
 
+void TextLayout::Context::ForEachContent(const Node& inNode, const std::function<void(const Node&)>& inVisit)
+{
+    for (const Node* content = inNode.first_node("content"); content != nullptr;
+         content = content->next_sibling("content"))
+        inVisit(*content);
+}
+
 TextLayout::Parsed TextLayout::Parse(const Node& inNode, Context& ioContext)
 {
     Parsed parsed;
-    for (const Node* content = inNode.first_node("content"); content != nullptr;
-         content = content->next_sibling("content"))
-        ReadChildren(*content, Style{}, ioContext, parsed);
+    ioContext.ForEachContent(inNode, [&](const Node& inContent) { ReadChildren(inContent, Style{}, ioContext, parsed); });
     return parsed;
 }
 
@@ -194,6 +200,12 @@ public:
     uint32_t ParseColour(const std::string& inText) override
     {
         return AColour::ParseColourStringOrThrow(mBuilder.GetShared().ExpandConstants(inText)).getARGB();
+    }
+    void ForEachContent(const Node& inNode, const std::function<void(const Node&)>& inVisit) override
+    {
+        IterateChildNodes(
+            &inNode, mBuilder.GetShared(), "content", [&](Node& inContent) { inVisit(inContent); },
+            kIterateRegisterNumeric);
     }
 
 private:

@@ -53,6 +53,10 @@ public:
         virtual const rapidxml::xml_node<char>* FindStyle(const std::string& inName) = 0;
         virtual float EvaluateExpression(const std::string& inExpression) = 0;
         virtual uint32_t ParseColour(const std::string& inText) = 0;
+        // Calls inVisit for each "content" child of inNode, in document order; the builder's
+        // context expands loops, templates and replacements among them.
+        virtual void ForEachContent(const rapidxml::xml_node<char>& inNode,
+                                    const std::function<void(const rapidxml::xml_node<char>&)>& inVisit);
     };
 
     struct Parsed

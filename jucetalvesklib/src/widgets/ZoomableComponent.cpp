@@ -10,6 +10,7 @@
 #include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -244,6 +245,49 @@ void ZoomableComponent::OpenGLContextClosing()
     SmartComponent::OpenGLContextClosing();
     if (mContent != nullptr)
         mContent->OpenGLContextClosing();
+}
+
+void ZoomableComponent::RenderOpenGLTree(juce::Point<int> inOffset)
+{
+    RenderContext* context = GetOwnRenderContext();
+    if (context == nullptr)
+        return;
+    const juce::Component* root = context->GetRootComponent();
+    const int rootHeight = root != nullptr ? root->getHeight() : getHeight();
+    const auto placed = [&](juce::Rectangle<int> inBounds)
+    {
+        const juce::Rectangle<int> r = inBounds.toFloat().transformedBy(context->GetTransform()).toNearestInt();
+        return juce::Rectangle<int>(r.getX() + inOffset.x, rootHeight - (r.getY() + inOffset.y) - r.getHeight(),
+                                    r.getWidth(), r.getHeight());
+    };
+    // Nothing the content or a header draws leaves the container.
+    context->PushViewport(placed(getLocalBounds()));
+    SmartComponent::RenderOpenGLTree(inOffset);
+    UI::SmartComponent* content = mContent.get();
+    if (content != nullptr && content->isVisible() && !IsPaintedIntoBuffer())
+    {
+        const juce::Rectangle<int> bounds = getLocalArea(content, content->getLocalBounds());
+        context->PushViewport(placed(bounds));
+        const juce::Rectangle<int> scissor = context->GetScissorTop();
+        if (scissor.getWidth() > 0 && scissor.getHeight() > 0)
+        {
+            if (content->NeedsOpenGLRendering())
+                context->ApplyViewport();
+            const juce::Rectangle<int> moved =
+                bounds.toFloat().transformedBy(context->GetTransform()).toNearestInt();
+            content->RenderOpenGLTree({inOffset.x + moved.getX(), inOffset.y + moved.getY()});
+        }
+        context->PopViewport();
+    }
+    context->PopViewport();
+    if (context->HasViewport())
+        context->ApplyViewport();
+}
+
+bool ZoomableComponent::NeedsOpenGLRenderingInTree() const
+{
+    return SmartComponent::NeedsOpenGLRenderingInTree() ||
+           (mContent != nullptr && mContent->isVisible() && mContent->NeedsOpenGLRenderingInTree());
 }
 
 void ZoomableComponent::ApplyScrollbarThickness(int inThickness)

@@ -79,6 +79,9 @@ public:
     virtual void ZoomContent(int32_t inAxis, float inFactor, juce::Point<int> inAnchor);
 
     void SetAdaptToChildren(bool inHeight, int inMaxHeight, bool inWidth, int inMaxWidth);
+    // Sizes the content again for the zoom, keeping the scroll position: for a container whose
+    // content changed while it was laid out.
+    void UpdateZoomLayout() { LayoutChildren(); }
     void SetScrollXOnDrag(bool inOn) { mScrollXOnDrag = inOn; }
     bool IsScrolling() const { return mIsScrolling; }
     int GetEdgeScrollStep() const { return mEdgeScrollStep; }
@@ -96,6 +99,10 @@ public:
     void InitAfterAllGUILoaded(UI::SShared& ioShared) override;
     void OpenGLContextCreated() override;
     void OpenGLContextClosing() override;
+    // The content sits in the viewport, out of the tree's own walk: it is drawn here, with every
+    // other child, inside the container's area.
+    void RenderOpenGLTree(juce::Point<int> inOffset) override;
+    bool NeedsOpenGLRenderingInTree() const override;
     void LayoutChildren() override;
     void ShowingChanged(bool inShowing) override;
 

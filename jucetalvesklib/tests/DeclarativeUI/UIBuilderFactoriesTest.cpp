@@ -65,7 +65,7 @@ TEST_F(UIBuilderFactoriesTest, DispatchHashAndTables)
         const std::vector<ElementRule>& mRules;
         size_t mNames;
         size_t mRuleCount;
-    } tables[] = {{WidgetRules(), 239, 231}, {ActionRules(), 46, 45}};
+    } tables[] = {{WidgetRules(), 240, 231}, {ActionRules(), 46, 45}};
     for (const auto& table : tables)
     {
         std::set<uint64_t> hashes;

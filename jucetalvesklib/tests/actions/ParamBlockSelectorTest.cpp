@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/actions/ParamBlockSelector.h"
+#include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 #include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
@@ -32,7 +33,12 @@ public:
         : SmartComponent(inName), IViewControlled(inGenerator, inIds, nullptr)
     {
     }
-    void UpdateViewFromModel(int32_t) override { ++mUpdates; }
+    void UpdateViewFromModel(int32_t) override
+    {
+        ++mUpdates;
+        if (mOnUpdate)
+            mOnUpdate();
+    }
     std::vector<int32_t> Ids() const
     {
         std::vector<int32_t> ids;
@@ -41,6 +47,7 @@ public:
         return ids;
     }
     int mUpdates = 0;
+    std::function<void()> mOnUpdate;
 };
 
 // Parameters "Seq <k> Step <s>" (k = 1..4, s = 1..32) are ids 200 + 32 (k - 1) + s - 1;
@@ -215,6 +222,25 @@ TEST_F(ParamBlockFixture, SelectingMovesTargetsByWholeBlocks)
     mGenerator.mParams[10].mCurrentItem = 0;
     selector.UpdateViewFromModel(205);
     EXPECT_EQ(selector.GetCurrentIndex(), 1);
+}
+
+TEST_F(ParamBlockFixture, EnvelopeEditorTargetsHearTheBlockSwitch)
+{
+    Widgets::BasicMultiPointEnvelopEditor editor("env", &mGenerator, {205});
+    mRoot.addAndMakeVisible(editor);
+    mShared.mComponents["env"] = &editor;
+    BoundComponent& knob = Bound("knob", {206});
+    std::vector<bool> heard;
+    knob.mOnUpdate = [&] { heard.push_back(editor.IsUpdatingParamBlock()); };
+    Build(Selector("block-start-param=\"Seq BLOCK_IDX Step 1\"",
+                   "<smartcomponent title=\"env\"/><smartcomponent title=\"knob\"/>"));
+    mSelector->onAllGUILoaded();
+    Select(1);
+    // Held while the targets move, released once they have.
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_FALSE(editor.IsUpdatingParamBlock());
+    EXPECT_EQ(editor.GetParamIdFromIdx(0), 237);
+    mSelector.reset();
 }
 
 TEST_F(ParamBlockFixture, FirstItemNoneAndTheSelectionAtLoad)

@@ -472,6 +472,23 @@ struct ComboboxPopupRig
     }
 };
 
+// Both names reach the popup's own creation, which here asks for its combobox.
+TEST_F(PopupsTest, TheComboboxPopupIsBuiltUnderItsNameAndItsOlderOne)
+{
+    for (const std::string element : {"combobox-popup", "browsercombobox-message-popup"})
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            "<" + element + " title=\"Pack BrowserComboboxMessagePopup\" x=\"0\" y=\"0\" w=\"50\" h=\"50\">"
+            "<smartcomponent title=\"Pack BrowserComboboxMessagePopup Title\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"
+            "<smartcomponent title=\"Pack BrowserComboboxMessagePopup Message\" x=\"0\" y=\"0\" w=\"5\" "
+            "h=\"5\"/></" + element + ">"))));
+        EXPECT_NE(rig.mBuilder->GetLastError().find("Missing mandatory BrowserCombobox in BrowserComboboxMessagePopup"),
+                  std::string::npos)
+            << element << ": " << rig.mBuilder->GetLastError();
+    }
+}
+
 TEST_F(PopupsTest, ComboboxPopupPassesTheTypedTextOrTheDefault)
 {
     ComboboxPopupRig rig;

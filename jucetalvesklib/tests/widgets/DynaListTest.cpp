@@ -8,6 +8,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/widgets/DynaList.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/Shadower.h"
+#include "jucetalvesklib/src/widgets/Spinner.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -70,6 +73,38 @@ TEST_F(DynaListTest, RowsAreClonesWithTheRowNumberInFrontOfEveryName)
     EXPECT_NE(second->GetChild("1label", false), nullptr);
     EXPECT_NE(second->GetChild("1value", false), nullptr);
     EXPECT_EQ(second->GetChild("0label", false), nullptr);
+}
+
+// Parts of the template that draw something of their own are cloned as their own kind.
+TEST_F(DynaListTest, ShadowsProgressBarsAndSpinnersAreClonedAsThemselves)
+{
+    RegisterWidgets();
+    ASSERT_TRUE(mRig.BuildText(
+        "<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"900\">"
+        "<dynalist title=\"D\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" template-comp=\"item\" initial-nb-elem=\"2\">"
+        "<smartcomponent title=\"item\" x=\"0\" y=\"0\" w=\"80\" h=\"20\">"
+        "<shadower title=\"shadow\" x=\"0\" y=\"0\" w=\"20\" h=\"10\" radius=\"6\" off-x=\"3\" off-y=\"1\" "
+        "alpha=\"0.5\"><smartcomponent title=\"inner\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></shadower>"
+        "<progressbar title=\"bar\" x=\"20\" y=\"0\" w=\"20\" h=\"10\"/>"
+        "<spinner title=\"spin\" x=\"40\" y=\"0\" w=\"20\" h=\"10\" period=\"2\"/>"
+        "</smartcomponent></dynalist></components></rootnode>"))
+        << mRig.mBuilder->GetLastError();
+    mList = dynamic_cast<DynaList*>(mRig.Find("D"));
+    ASSERT_NE(mList, nullptr);
+    SmartComponent* row = mList->GetElements().at(1);
+    auto* shadow = dynamic_cast<Shadower*>(row->GetChild("1shadow", false));
+    ASSERT_NE(shadow, nullptr);
+    // The same shadow as the template's, relative to the same height.
+    EXPECT_FLOAT_EQ(shadow->GetSettings().mRadius, 0.6f);
+    EXPECT_FLOAT_EQ(shadow->GetSettings().mOffsetX, 0.3f);
+    EXPECT_FLOAT_EQ(shadow->GetSettings().mOffsetY, 0.1f);
+    EXPECT_FLOAT_EQ(shadow->GetSettings().mAlpha, 0.5f);
+    EXPECT_NE(shadow->GetChild("1inner", false), nullptr);
+    EXPECT_NE(dynamic_cast<ProgressBar*>(row->GetChild("1bar", false)), nullptr);
+    auto* spin = dynamic_cast<Spinner*>(row->GetChild("1spin", false));
+    ASSERT_NE(spin, nullptr);
+    // 40 pi over 2000 ms.
+    EXPECT_NEAR(spin->GetStep(), 125.66370614359172 / 2000.0, 1e-6);
 }
 
 TEST_F(DynaListTest, ResizeDeletesFromTheBackAndZeroLeavesThePadding)

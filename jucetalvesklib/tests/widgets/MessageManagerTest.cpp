@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/TooltipComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -380,6 +381,50 @@ TEST_F(EngineExchangeTest, ParameterTooltipDescriptionFollowsTheMode)
     manager.OnMouseExit(*mKnob, event);
     mParent.removeChildComponent(mKnob.get());
     mParent.removeChildComponent(&plain);
+}
+// Parameter widgets built under a message manager are watched by its parameter tooltip
+// manager, unless their element turns the tooltip off.
+TEST(MessageManagerBuildTest, ParameterWidgetsRegisterTheirTooltip)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    RegisterWidgets();
+    RegisterOpenGLWidgets();
+    const auto params = [](int inCount)
+    {
+        std::string text;
+        for (int i = 0; i < inCount; ++i)
+            text += "<multiple_params param=\"P" + std::to_string(i) + "\" title=\"t" + std::to_string(i) + "\"/>";
+        return text;
+    };
+    const auto element = [&](const std::string& inName, const std::string& inMore, int inParams)
+    {
+        const std::string open = "<" + inName + " title=\"W\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" " + inMore;
+        return inParams == 0 ? open + " param=\"P0\"/>" : open + ">" + params(inParams) + "</" + inName + ">";
+    };
+    struct Case
+    {
+        std::string mElement;
+        bool mWatched;
+    };
+    const Case cases[] = {
+        {element("envelopeeditor", "", 11), true},
+        {element("envelopeeditor", "param-tooltip=\"0\"", 11), false},
+        {element("envelopemixer", "", 10), true},
+        {element("opengl_knob", "", 0), true},
+    };
+    for (const Case& c : cases)
+    {
+        UIBuilderRig rig;
+        for (int i = 0; i < 11; ++i)
+            rig.mGenerator.mParams[i + 1] = {"P" + std::to_string(i), {}, 0, 0.5f};
+        ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(
+            "<sharedcomponents><messagemanager x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></sharedcomponents>" +
+            DeclarativeUI::Components(c.mElement))))
+            << rig.mBuilder->GetLastError();
+        const DeclarativeUI::ParamTooltipManager* manager = rig.mBuilder->GetShared().mParamTooltipManager;
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->IsWatched(rig.Find("W")), c.mWatched) << c.mElement;
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

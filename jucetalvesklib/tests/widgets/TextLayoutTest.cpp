@@ -212,6 +212,37 @@ TEST(TextLayoutTest, MalformedContentIsRefused)
 
 // The component built from a description: its runs wrap in the text area, a parameter run shows
 // the parameter's current text and follows its changes, a sized run scales with the zoom.
+// Contents written with a loop or a template read as the same contents written out.
+TEST(TextLayoutTest, LoopsAndTemplatesAmongTheContentsExpand)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RegisterWidgets();
+    const std::string templates =
+        "<templates><template id=\"line\"><attribute name=\"WORD\" type=\"string\"/>"
+        "<content>${WORD}<br/></content></template></templates>";
+    const std::string forms[] = {
+        "<content>w0<br/></content><content>w1<br/></content>",
+        "<template:line WORD=\"w0\"/><template:line WORD=\"w1\"/>",
+        "<for src=\"i\" from=\"0\" to=\"1\"><content>w${i}<br/></content></for>",
+    };
+    for (const std::string& contents : forms)
+    {
+        SCOPED_TRACE(contents);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(rig.BuildText("<rootnode syntax_version=\"2\">" + templates +
+                                  DeclarativeUI::Components("<text-layout title=\"Info\" x=\"0\" y=\"0\" w=\"300\" "
+                                                            "h=\"100\">" + contents + "</text-layout>") +
+                                  "</rootnode>"))
+            << rig.mBuilder->GetLastError();
+        auto* layout = dynamic_cast<TextLayout*>(rig.Find("Info"));
+        ASSERT_NE(layout, nullptr);
+        std::vector<std::string> texts;
+        for (const TextLayout::Run& run : layout->GetRuns())
+            texts.push_back(run.mText);
+        EXPECT_EQ(texts, (std::vector<std::string>{"w0", "\n", "w1", "\n"}));
+    }
+}
+
 TEST(TextLayoutTest, TheBuiltComponentLaysOutItsRunsAndFollowsItsParameter)
 {
     juce::ScopedJuceInitialiser_GUI gui;

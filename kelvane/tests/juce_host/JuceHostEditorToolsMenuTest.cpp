@@ -376,6 +376,33 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialsEntryOpensTheListWhoseTutorialRunsIt
         << "Close left a view over the editor";
 }
 
+// Without markers the settings menu's last entry is "About": it opens the about panel over the
+// editor, and a click beside the box, on the see-through panel around it, closes it again.
+TEST_F(JuceHostEditorToolsMenu, TheAboutEntryOpensTheAboutPanelAndAClickBesideItClosesIt)
+{
+    ASSERT_TRUE(OpenEditor());
+    const auto about = mEditor->Titled("AboutPanel");
+    ASSERT_TRUE(about) << "the GUI description lacks the about panel";
+    const juce::Rectangle<int> window = mEditor->Window();
+    const juce::Image before = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
+    const auto part = [&](const juce::Image& inShot)
+    { return inShot.getClippedImage(*about - window.getPosition()).createCopy(); };
+    const int area = about->getWidth() * about->getHeight();
+
+    ASSERT_TRUE(OpenSettingsMenu().has_value());
+    ChooseLast();
+    KvTest::PumpMessages(800);
+    const juce::Image opened = Shot(window, "about-panel.png");
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(part(before), part(opened)), area / 8)
+        << "the About entry opened no about panel";
+
+    mScreen.ClickThenMoveTo({about->getX() - 40, about->getCentreY()}, mScreen.Parked());
+    KvTest::PumpMessages(800);
+    const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
+    EXPECT_LT(KvTest::VisiblyDifferingPixels(part(before), part(closed)), area / 100)
+        << "a click beside the about panel left it open";
+}
+
 TEST_F(JuceHostEditorToolsMenu, WithoutMarkersNeitherEntryIsOffered)
 {
     ASSERT_TRUE(OpenEditor());
@@ -385,6 +412,11 @@ TEST_F(JuceHostEditorToolsMenu, WithoutMarkersNeitherEntryIsOffered)
     KvTest::PumpMessages(1500);
     EXPECT_FALSE(mDesktop.ShownNamed(kToolsTitle).has_value());
     EXPECT_FALSE(mDesktop.ShownNamed(kTutoTitle).has_value());
+    // That last entry is "About": a click beside the panel it opened closes it again.
+    const auto about = mEditor->Titled("AboutPanel");
+    ASSERT_TRUE(about.has_value());
+    mScreen.ClickThenMoveTo({about->getX() - 40, about->getCentreY()}, mScreen.Parked());
+    KvTest::PumpMessages(800);
 
     // The tutorial-editor marker is looked for at each opening of the menu: with it the same
     // menu grows by its entry.

@@ -171,6 +171,7 @@ class PresetBarTest(unittest.TestCase):
         connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
                     for c in self.popups.iter("connect")]
         self.assertIn(("MouseDownVoid", "Preset Bar Save", "Save", "ToolbarPreset"), connects)
+        self.assertIn(("OpenAbout", "ToolbarPreset", "OpenAbout", "View Component"), connects)
 
     def test_the_list_entry_opens_the_toolbar_browser_in_a_popup_under_the_toolbar(self):
         popup = self.by_title["PresetToolbarPopup Container"]

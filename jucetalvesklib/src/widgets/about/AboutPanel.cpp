@@ -57,13 +57,10 @@ void AboutPanel::UpdateAfterChildrenLoading()
         mScrollableContent->AddListener(this);
 }
 
-void AboutPanel::onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+void AboutPanel::onSmartComponentClicked(DeclarativeUI::SmartComponent&, const juce::MouseEvent&)
 {
-    if (&inComponent == mContent || &inComponent == mScrollableContent)
-    {
+    // Any click it hears closes the box: its content's or the see-through panel's around it.
+    if (isVisible())
         GuardUi("AboutPanel click", [&] { Hide(); });
-        return;
-    }
-    ATopLevelComponent::onSmartComponentClicked(inComponent, inEvent);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

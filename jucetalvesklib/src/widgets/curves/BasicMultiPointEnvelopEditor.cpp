@@ -905,6 +905,11 @@ void BasicMultiPointEnvelopEditor::SetStatus(int inStatus)
         segment->setVisible(editable && mHasTension);
         segment->setEnabled(editable);
     }
+    for (auto& marker : mMarkers)
+    {
+        marker->setVisible(editable);
+        marker->setEnabled(editable);
+    }
     mEditable = editable;
     mSettings.mDrawGlow = editable;
     mSettings.mDrawAlpha = inStatus != 0;

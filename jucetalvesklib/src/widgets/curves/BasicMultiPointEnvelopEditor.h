@@ -125,6 +125,7 @@ public:
     int GetIndex() const { return mIndex; }
     void SetUndoSystem(WrapperLib::IUndoSystem* inUndo) { mUndo = inUndo; }
     void SetUpdatingParamBlock(bool inOn) { mUpdatingParamBlock = inOn; }
+    bool IsUpdatingParamBlock() const { return mUpdatingParamBlock; }
     juce::Rectangle<float> GetPlaybackMarkerBounds() const;
 
 protected:

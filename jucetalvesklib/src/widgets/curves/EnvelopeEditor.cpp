@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/curves/GlowingPath.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -43,7 +44,9 @@ std::unique_ptr<UI::SmartComponent> EnvelopeEditor::Create(UI::WidgetRequest& io
         attributes.Int(EnvelopeMixerVocabulary::kMousePrecisionFinetuneAttributeName, -5);
     record.mEndLevelLocked =
         attributes.Bool(EnvelopeMixerVocabulary::kY5LockedAttributeName, false);
-    return std::make_unique<EnvelopeEditor>(ioRequest.mTitle, record, params.mGenerator, params.mIds);
+    auto editor = std::make_unique<EnvelopeEditor>(ioRequest.mTitle, record, params.mGenerator, params.mIds);
+    RegisterParamTooltip(*editor, *editor, shared.mParamTooltipManager, params);
+    return editor;
 }
 
 float EnvelopeEditor::ReleaseDuration() const

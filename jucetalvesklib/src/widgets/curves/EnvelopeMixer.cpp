@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -83,6 +84,7 @@ std::unique_ptr<UI::SmartComponent> EnvelopeMixer::Create(UI::WidgetRequest& ioR
             if (!mixer->SetImage("img-path" + std::to_string(i), file))
                 THROW_EXCEPTION("Can't find image " << file << " for envelopemixer " << ioRequest.mTitle);
         }
+    RegisterParamTooltip(*mixer, *mixer, shared.mParamTooltipManager, params);
     return mixer;
 }
 

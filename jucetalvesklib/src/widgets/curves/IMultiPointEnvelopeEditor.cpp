@@ -76,7 +76,7 @@ void IMultiPointEnvelopeEditor::BendableSegment::mouseDown(const juce::MouseEven
 
 void IMultiPointEnvelopeEditor::BendableSegment::DragTo(int inDragY, bool inFine)
 {
-    if (mEditor == nullptr)
+    if (mEditor == nullptr || !mEditor->IsDrawingEnabled())
         return;
     const float d = static_cast<float>(inDragY);
     const float divisor = inFine ? kFine : kCoarse;
@@ -884,7 +884,7 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& inEvent)
 
 void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    if (!isEnabled() && !GetReactToMouseWhenDisabled())
+    if ((!isEnabled() && !GetReactToMouseWhenDisabled()) || !IsDrawingEnabled())
         return;
     SmartComponent::mouseDrag(inEvent);
     if (DraggablePoint* point = GetPointChild(mPressedNewPoint))
@@ -893,6 +893,11 @@ void IMultiPointEnvelopeEditor::mouseDrag(const juce::MouseEvent& inEvent)
 
 void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& inEvent)
 {
+    if (!IsDrawingEnabled())
+    {
+        mPressedNewPoint = -1;
+        return;
+    }
     if (!isEnabled() && !GetReactToMouseWhenDisabled())
         return;
     SmartComponent::mouseUp(inEvent);
@@ -906,6 +911,8 @@ void IMultiPointEnvelopeEditor::mouseUp(const juce::MouseEvent& inEvent)
 void IMultiPointEnvelopeEditor::OnPointDragged(DraggablePoint&, int inIndex, juce::Point<int> inPosition,
                                                const juce::MouseEvent& inEvent)
 {
+    if (!IsDrawingEnabled())
+        return;
     MovePoint(inPosition.x, inPosition.y, inIndex, !mSettings.mSetValueOnMouseUp, inEvent.mods.isShiftDown());
     mLastDrag.mPixelX = PointXToPixel(inIndex);
     mLastDrag.mIndex = inIndex;
@@ -916,6 +923,8 @@ void IMultiPointEnvelopeEditor::OnPointDragged(DraggablePoint&, int inIndex, juc
 void IMultiPointEnvelopeEditor::OnPointReleased(DraggablePoint&, int inIndex, juce::Point<int>,
                                                 const juce::MouseEvent& inEvent)
 {
+    if (!IsDrawingEnabled())
+        return;
     if (mSettings.mSetValueOnMouseUp)
         WritePoint(inIndex);
     if (mPendingRemoval)

@@ -16,6 +16,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/widgets/curves/DraggablePoint.h"
+#include "jucetalvesklib/src/widgets/curves/IDrawableComponent.h"
 #include "jucetalvesklib/src/widgets/curves/RandomnessMarker.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -27,7 +28,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace UI = DeclarativeUI;
 
-class IMultiPointEnvelopeEditor : public UI::SmartComponent, public DraggablePoint::Owner
+class IMultiPointEnvelopeEditor : public UI::SmartComponent, public DraggablePoint::Owner, public IDrawableComponent
 {
 public:
     using Node = rapidxml::xml_node<char>;

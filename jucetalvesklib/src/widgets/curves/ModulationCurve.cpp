@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -33,7 +34,10 @@ std::unique_ptr<UI::SmartComponent> ModulationCurve::Create(UI::WidgetRequest& i
                                        juce::Colour(0x00000000));
     colours.mBackground = attributes.Colour(EnvelopeMixerVocabulary::kBackgroundColorAttributeName,
                                             juce::Colour(0x00000000));
-    return std::make_unique<ModulationCurve>(ioRequest.mTitle, colours, params.mGenerator, params.mIds);
+    auto curve = std::make_unique<ModulationCurve>(ioRequest.mTitle, colours, params.mGenerator, params.mIds);
+    curve->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(), curve.get());
+    UI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *curve, false);
+    return curve;
 }
 
 void ModulationCurve::ReadValues()

@@ -8,6 +8,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
@@ -42,6 +44,9 @@ uint32_t Pick(const std::vector<uint32_t>& inOptions, float inValue)
     const int index = std::clamp(static_cast<int>(static_cast<float>(n) * inValue), 0, n - 1);
     return inOptions[static_cast<size_t>(index)];
 }
+
+// The width of the glow around the axis line.
+constexpr float kAxisGlowWidth = 16.0f;
 
 juce::Colour WithAlphaFactor(juce::Colour inColour, float inFactor)
 {
@@ -126,8 +131,11 @@ std::unique_ptr<UI::SmartComponent> StepSequencer::Create(UI::WidgetRequest& ioR
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     UI::ParametersAttributes params =
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    return std::make_unique<StepSequencer>(ioRequest.mTitle, ReadAttributes(ioRequest.mNode, shared),
-                                           params.mGenerator, params.mIds);
+    auto sequencer = std::make_unique<StepSequencer>(ioRequest.mTitle, ReadAttributes(ioRequest.mNode, shared),
+                                                     params.mGenerator, params.mIds);
+    sequencer->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(), sequencer.get());
+    UI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *sequencer, false);
+    return sequencer;
 }
 
 UI::SmartComponent* StepSequencer::Step(size_t inStep) const
@@ -319,7 +327,7 @@ void StepSequencer::LayoutChildren()
         const float thickness = GetBorderOn() ? std::max(std::as_const(*this).GetBorder().GetThickness(), 0.1f) : 0.0f;
         const float a = thickness;
         const float b = static_cast<float>(getWidth()) - 2.0f * a;
-        const int g = static_cast<int>(mAttributes.mStepMargin);
+        const int g = static_cast<int>(GetZoom() * mAttributes.mStepMargin);
         if (b - 2.0f * a > static_cast<float>(g * (e - 1) + e))
         {
             int x = static_cast<int>(a);
@@ -488,9 +496,19 @@ void StepSequencer::DrawOverChildren(juce::Graphics& ioGraphics)
         const int right = Step(mStepCount - 1)->getRight();
         ioGraphics.reduceClipRegion(left, 0, right - left, getHeight());
         const float middle = static_cast<float>(getHeight()) * 0.5f;
-        ioGraphics.setColour(mAttributes.mAxisColour);
-        ioGraphics.drawLine(0.0f, middle, static_cast<float>(getWidth()), middle,
-                            mAttributes.mGlowOnAxis ? 4.0f : 2.0f);
+        auto* painter = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+        if (mAttributes.mGlowOnAxis && painter != nullptr)
+        {
+            juce::Path axis;
+            axis.startNewSubPath(0.0f, middle);
+            axis.lineTo(static_cast<float>(getWidth()), middle);
+            painter->StrokePathWithGlow(ioGraphics, axis, 2.0f, kAxisGlowWidth, mAttributes.mAxisColour);
+        }
+        else
+        {
+            ioGraphics.setColour(mAttributes.mAxisColour);
+            ioGraphics.drawLine(0.0f, middle, static_cast<float>(getWidth()), middle, 2.0f);
+        }
         if (mAttributes.mDrawGradient)
         {
             const UI::SmartComponent* playing = Step(static_cast<size_t>(mCurrentStep));

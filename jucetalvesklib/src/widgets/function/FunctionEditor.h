@@ -249,6 +249,7 @@ public:
     bool IsCurveDirty() const;
     const juce::Image& GetPenCursorImage() const { return mPenCursorImage; }
     const std::string& GetRootFolder() const { return mRootFolder; }
+    void SetRootFolder(std::string inFolder) { mRootFolder = std::move(inFolder); }
     // The colour of vertical grid line inIndex as Draw paints it.
     juce::Colour GridLineColour(uint32_t inIndex) const;
     // Called with the uniforms of every OpenGL frame before they are set (tests).

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/function/RoleParams.h"
 #include "wrapperlib/src/Params/ScopedUndoTransaction.h"
+#include "wrapperlib/src/actions/ISamplesManager.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -19,10 +20,13 @@ ParamDataFunctionEditor::~ParamDataFunctionEditor() = default;
 std::unique_ptr<DeclarativeUI::SmartComponent>
 ParamDataFunctionEditor::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    // No samples manager reaches the editors yet: "is-sample-path" keeps the resources folder.
     auto editor = std::make_unique<ParamDataFunctionEditor>(
         ioRequest.mTitle, &ioRequest.mNode, ioRequest.mBuilder.GetShared(), ReadRoleParams(ioRequest, RoleNames()),
         Resources::GetInstance()->GetResourcesFolder());
+    // "is-sample-path" roots the preset paths in the samples folder, where the plug-in has one.
+    const WrapperLib::ISamplesManager* samples = ioRequest.mBuilder.GetSamplesManager();
+    if (editor->mIsSamplePath && samples != nullptr && !samples->GetSamplesRootFolder().empty())
+        editor->SetRootFolder(samples->GetSamplesRootFolder());
     if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
         editor->SetUndoSystem(presets->GetUndoSystem());
     return editor;

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/curves/IDrawableComponent.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -231,6 +232,9 @@ void RangeSelector::mouseDown(const juce::MouseEvent& inEvent)
         {
             mDraggedParamId = i == 0 ? mParams.mStart : mParams.mStop;
             mDragging = true;
+            // A curve editor under the handle must not draw with this drag.
+            if (auto* curve = dynamic_cast<IDrawableComponent*>(mChild))
+                curve->SetDrawingEnabled(false);
         }
 }
 
@@ -258,6 +262,8 @@ void RangeSelector::mouseDrag(const juce::MouseEvent& inEvent)
 void RangeSelector::mouseUp(const juce::MouseEvent&)
 {
     mDragging = false;
+    if (auto* curve = dynamic_cast<IDrawableComponent*>(mChild))
+        curve->SetDrawingEnabled(true);
 }
 
 void RangeSelector::UpdateViewFromModel(int32_t inParamId)

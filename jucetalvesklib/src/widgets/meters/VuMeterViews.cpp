@@ -17,6 +17,8 @@
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+#include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
+#include "jucetalvesklib/src/graphics/Gradient.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
 
@@ -191,7 +193,14 @@ juce::Colour SoftVuMeter::Lighten(juce::Colour inColour, float inBacklight)
 ColourZone SoftVuMeter::BaseZone()
 {
     ColourZone zone;
-    zone.mColour = std::as_const(*this).GetForeground().GetColour();
+    const FilledDrawable& foreground = std::as_const(*this).GetForeground();
+    zone.mColour = foreground.GetColour();
+    // An angular foreground shades the first zone from its colour to the background's.
+    if (foreground.GetGradient().mType == Gradient::kAngular)
+    {
+        zone.mHasGradient = true;
+        zone.mGradientColour = std::as_const(*this).GetBackground().GetColour();
+    }
     return zone;
 }
 

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -32,6 +33,22 @@ void Rebind(UI::SmartComponent* inComponent, int32_t inId)
         return;
     binding->SetParamIdAtIdx(0, inId);
     binding->UpdateViewFromModel(inId);
+}
+
+// A parameter-bound component, or null.
+UI::SmartComponent* Bound(UI::SmartComponent* inComponent)
+{
+    return dynamic_cast<UI::IViewControlled*>(inComponent) != nullptr ? inComponent : nullptr;
+}
+
+void CollectZoomables(juce::Component& inComponent, std::vector<Widgets::ZoomableComponent*>& ioFound)
+{
+    for (juce::Component* child : inComponent.getChildren())
+    {
+        if (auto* zoomable = dynamic_cast<Widgets::ZoomableComponent*>(child))
+            ioFound.push_back(zoomable);
+        CollectZoomables(*child, ioFound);
+    }
 }
 
 UI::ParamRoleDescription Declared(UI::ParametersAttributes& ioParams, UI::SShared& ioShared)
@@ -95,13 +112,20 @@ void DestinationEditorBase::UpdateAfterChildrenLoading()
         row.mText = container->GetChild(prefix + "Text", false);
         row.mAmount = container->GetChild(prefix + "Amount", false);
         row.mSwitch = container->GetChild(prefix + "OffOn", false);
+        row.mSidechainSource = Bound(container->GetChild(prefix + "Sidechain Source", false));
+        row.mSidechainAmount = Bound(container->GetChild(prefix + "Sidechain Amount", false));
+        row.mSidechainBorder = container->GetChild(prefix + "Sidechain Amount Border", false);
         if (row.mText == nullptr || row.mAmount == nullptr || dynamic_cast<UI::IViewControlled*>(row.mAmount) == nullptr)
             throw CException("[DestinationEditorBase] must define a Text component and an Amount Slider", kLoadWhere,
                              __LINE__);
         row.mAmount->AddListener(this);
+        if (row.mSidechainSource != nullptr)
+            row.mSidechainSource->AddListener(this);
         mRows.push_back(row);
     }
     mGlobalSwitch = GetChild(name + " OffOn", true);
+    mZoomables.clear();
+    CollectZoomables(*this, mZoomables);
     if (mDestNames.size() != mNbDest)
         throw CException("[DestinationEditorBase] wrong number of destination names defined " +
                              std::to_string(mDestNames.size()) + " (param) vs " + std::to_string(mNbDest) +
@@ -137,6 +161,12 @@ void DestinationEditorBase::ShowForOwner()
         Rebind(row.mAmount, mDisplayed[i].mAmountId);
         if (row.mSwitch != nullptr)
             Rebind(row.mSwitch, mDisplayed[i].mActivationId);
+        if (row.mSidechainSource != nullptr && row.mSidechainAmount != nullptr)
+        {
+            Rebind(row.mSidechainSource, mDisplayed[i].mSidechainSourceId);
+            Rebind(row.mSidechainAmount, mDisplayed[i].mSidechainAmountId);
+            UpdateSidechainDisplay(row);
+        }
     }
     if (mGlobalSwitch != nullptr)
         Rebind(mGlobalSwitch, GetSourceActivationParamId(static_cast<uint32_t>(GetOwnerIndex())));
@@ -147,7 +177,57 @@ void DestinationEditorBase::ShowForOwner()
     const int32_t parentWidth = getParentComponent() != nullptr ? getParentComponent()->getWidth() : x + getWidth();
     x = x < 0 ? 0 : std::min(x, parentWidth - getWidth());
     setTopLeftPosition(x, owner.getBottom());
+    // The rows shown may have changed what the scrolled areas hold.
+    for (Widgets::ZoomableComponent* zoomable : mZoomables)
+        zoomable->UpdateZoomLayout();
     Show();
+}
+
+void DestinationEditorBase::UpdateSidechainDisplay(const Row& inRow)
+{
+    const auto* source = dynamic_cast<UI::IViewControlled*>(inRow.mSidechainSource);
+    if (source == nullptr || source->GetParamSlots().empty() || source->GetParamSlots().front().mController == nullptr)
+        return;
+    const UI::IParameterController& controller = *source->GetParamSlots().front().mController;
+    const float v = controller.GetNormalizedValue();
+    if (inRow.mSidechainAmount != nullptr)
+        inRow.mSidechainAmount->SetVisibleFromValue(v > 0.0f ? 1 : 0);
+    if (inRow.mSidechainBorder != nullptr)
+        inRow.mSidechainBorder->SetVisibleFromValue(v > 0.0f ? 1 : 0);
+    if (mSourceEditor == nullptr)
+        return;
+    const int n = controller.GetItemCount();
+    const int k = n < 1 ? 0 : std::clamp(static_cast<int>(static_cast<float>(n) * v), 0, n - 1);
+    if (k < 1 || static_cast<size_t>(k - 1) >= mSourceEditor->mSrcColors.size())
+        return;
+    const juce::Colour colour = mSourceEditor->mSrcColors[static_cast<size_t>(k - 1)];
+    if (inRow.mSidechainAmount != nullptr)
+    {
+        inRow.mSidechainAmount->GetForeground().SetColour(colour);
+        inRow.mSidechainAmount->repaint();
+    }
+    if (inRow.mSidechainBorder != nullptr)
+    {
+        inRow.mSidechainBorder->GetBorder().SetColour(colour);
+        inRow.mSidechainBorder->repaint();
+    }
+}
+
+void DestinationEditorBase::SidechainSourceChanged(UI::SmartComponent& inComponent)
+{
+    for (const Row& row : mRows)
+        if (row.mSidechainSource == &inComponent)
+            UpdateSidechainDisplay(row);
+}
+
+void DestinationEditorBase::OnDoubleClick(UI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    SidechainSourceChanged(inComponent);
+}
+
+void DestinationEditorBase::OnMouseDrag(UI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    SidechainSourceChanged(inComponent);
 }
 
 void DestinationEditorBase::setVisible(bool inVisible)

@@ -17,6 +17,10 @@
 namespace Talvesk::JuceTalveskLib
 {
 class SourceEditorBase;
+namespace Widgets
+{
+class ZoomableComponent;
+} // namespace Widgets
 namespace DeclarativeUI
 {
 struct WidgetRequest;
@@ -28,6 +32,9 @@ struct DestRoute
     int32_t mActivationId = -1;
     int32_t mDest = 0;
     std::string mName;
+    // The route's sidechain: its source choice and its amount; -1 for none.
+    int32_t mSidechainSourceId = -1;
+    int32_t mSidechainAmountId = -1;
 };
 
 struct DestinationEditorAttributes
@@ -48,6 +55,9 @@ public:
         DeclarativeUI::SmartComponent* mText = nullptr;
         DeclarativeUI::SmartComponent* mAmount = nullptr;
         DeclarativeUI::SmartComponent* mSwitch = nullptr;
+        DeclarativeUI::SmartComponent* mSidechainSource = nullptr;
+        DeclarativeUI::SmartComponent* mSidechainAmount = nullptr;
+        DeclarativeUI::SmartComponent* mSidechainBorder = nullptr;
     };
 
     // Throws CException when some but not all destination names are given.
@@ -64,6 +74,9 @@ public:
     void setVisible(bool inVisible) override;
     void OnMouseEnter(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&) override;
     void OnMouseExit(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&) override;
+    // A row's sidechain source control changed by a double click or a drag.
+    void OnDoubleClick(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&) override;
+    void OnMouseDrag(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&) override;
 
     virtual std::vector<DestRoute> GetRoutes(uint32_t inSource) = 0;
     virtual int32_t GetSourceActivationParamId(uint32_t) { return -1; }
@@ -74,11 +87,15 @@ public:
 
 private:
     void HoverAmount(DeclarativeUI::SmartComponent& inComponent, int inFlag);
+    // Shows the sidechain amount while a sidechain source is chosen, in that source's colour.
+    void UpdateSidechainDisplay(const Row& inRow);
+    void SidechainSourceChanged(DeclarativeUI::SmartComponent& inComponent);
 
     DestinationGroups mGroups;
     SourceEditorBase* mSourceEditor = nullptr;
     std::vector<Row> mRows;
     DeclarativeUI::SmartComponent* mGlobalSwitch = nullptr;
+    std::vector<Widgets::ZoomableComponent*> mZoomables;
     std::vector<DestRoute> mDisplayed;
     DeclarativeUI::Signal<void(int, int)> mAmountIsHovered;
     DeclarativeUI::Signal<void(int, int)> mDestIsEdited;

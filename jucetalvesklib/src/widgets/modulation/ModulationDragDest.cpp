@@ -166,6 +166,25 @@ ModulationDragDestComponent::ModulationDragDestComponent(const std::string& inNa
 {
 }
 
+void ModulationDragDestComponent::OnGroupMouseEnter(const juce::MouseEvent& inEvent)
+{
+    ModulationDragDest::OnGroupMouseEnter(inEvent);
+    if (mMouseIsOverGroup != nullptr)
+        (*mMouseIsOverGroup)(1);
+}
+
+void ModulationDragDestComponent::OnGroupMouseExit(const juce::MouseEvent& inEvent)
+{
+    ModulationDragDest::OnGroupMouseExit(inEvent);
+    if (mMouseIsOverGroup != nullptr)
+        (*mMouseIsOverGroup)(0);
+}
+
+bool ModulationDragDestComponent::CreateSignal(const std::string& inName)
+{
+    return CreateNamedSignal(inName, "MouseIsOverGroup", mMouseIsOverGroup) || SmartComponent::CreateSignal(inName);
+}
+
 std::unique_ptr<UI::SmartComponent> ModulationDragDestComponent::CreateWidget(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();

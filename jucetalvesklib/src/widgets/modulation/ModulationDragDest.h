@@ -75,5 +75,13 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent> CreateWidget(DeclarativeUI::WidgetRequest& ioRequest);
     ModulationDragDestComponent(const std::string& inName, std::string inSourceEditorName, uint32_t inDestIndex);
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override { InitSourceEditorRef(ioShared); }
+    // Also tell "MouseIsOverGroup" (1 on entering, 0 on leaving).
+    void OnGroupMouseEnter(const juce::MouseEvent& inEvent) override;
+    void OnGroupMouseExit(const juce::MouseEvent& inEvent) override;
+    // "MouseIsOverGroup" (int), made on first request.
+    bool CreateSignal(const std::string& inName) override;
+
+private:
+    std::unique_ptr<DeclarativeUI::Signal<void(int)>> mMouseIsOverGroup;
 };
 } // namespace Talvesk::JuceTalveskLib

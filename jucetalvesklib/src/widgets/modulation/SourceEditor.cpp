@@ -527,10 +527,9 @@ void SourceEditorBase::Hide()
 
 void SourceEditorBase::EmitSourceHighlights()
 {
+    // The last hovered source stays the highlighted one after its knob is left.
     for (uint32_t i = 0; i < mSrcLimit; ++i)
-        mSrcAssigned((mHoveredKnob && i == mHoveredSource) || (mHoveredSidechainSource && i == *mHoveredSidechainSource)
-                         ? 1
-                         : 0,
+        mSrcAssigned(i == mHoveredSource || (mHoveredSidechainSource && i == *mHoveredSidechainSource) ? 1 : 0,
                      static_cast<int>(i));
     mOneAmountIsHovered(1);
 }

@@ -58,6 +58,7 @@ std::unique_ptr<UI::SmartComponent> OpenGLSlider::Create(UI::WidgetRequest& ioRe
     UI::InitViewControlledAttributes(node, shared, params, *knob, false);
     knob->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(),
                               knob.get());
+    RegisterParamTooltip(*knob, *knob, shared.mParamTooltipManager, params);
     return knob;
 }
 

@@ -139,6 +139,13 @@ void EffectPedals::Place(DeclarativeUI::SmartComponent& ioCable, int inX, int in
         return;
     }
     ioCable.setBounds(inX, inY, image.getWidth() + inExtraWidth, image.getHeight() + inExtraHeight);
+    // Recorded, a placed cable moves with the pedals when the GUI is resized.
+    const auto owned = std::find_if(mOwned.begin(), mOwned.end(), [&](const auto& inOwned) { return inOwned.get() == &ioCable; });
+    if (owned != mOwned.end())
+    {
+        AddChild(owned->release());
+        mOwned.erase(owned);
+    }
     addChildComponent(ioCable, inAtBack ? 0 : -1);
     if (inAtBack)
         ioCable.toBack();

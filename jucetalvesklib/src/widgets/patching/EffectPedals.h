@@ -80,6 +80,7 @@ private:
     float mSlotFraction = 0.0f;
     int mSlots = 0;
     std::vector<int> mOccupied;
+    // Cables not placed for want of an image; placed ones are recorded children.
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mOwned;
     std::vector<DeclarativeUI::SmartComponent*> mInCables;
     std::vector<DeclarativeUI::SmartComponent*> mOutCables;

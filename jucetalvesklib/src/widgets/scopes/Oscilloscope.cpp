@@ -113,6 +113,13 @@ void Oscilloscope::visibilityChanged()
     SmartComponent::visibilityChanged();
 }
 
+void Oscilloscope::ShowingChanged(bool inShowing)
+{
+    if (inShowing)
+        mBecameVisible = true;
+    SmartComponent::ShowingChanged(inShowing);
+}
+
 void Oscilloscope::ApplyTimeBase(const std::vector<float>& inFrequencies)
 {
     mPeriod = ScopePeriod(inFrequencies, mPeriod);

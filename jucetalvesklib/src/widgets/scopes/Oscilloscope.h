@@ -41,6 +41,8 @@ public:
     void Draw(juce::Graphics& ioGraphics) override;
     void UpdateViewFromModel(int32_t inParamId) override;
     void visibilityChanged() override;
+    // Told when any ancestor shows or hides it, however deep.
+    void ShowingChanged(bool inShowing) override;
     void timerCallback() override;
 
     void SetZoom(float inZoom) { mZoom = inZoom; }

@@ -22,6 +22,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -202,6 +203,9 @@ std::unique_ptr<UI::SmartComponent> EQSpectrum::Create(UI::WidgetRequest& ioRequ
     auto view = std::make_unique<EQSpectrum>(name, params.mGenerator, streamIds, mode, feedbackIds,
                                              resolution, bandIds, IClock::System(), named);
     view->ReadAttributes(node, shared, attributeStreams);
+    // Only the high-pass and low-pass handles describe their parameter in a tooltip.
+    if (mode == kSimpleHpLp)
+        RegisterParamTooltip(*view, *view, shared.mParamTooltipManager, params);
     if (edited && editedId != -1)
         view->SetEditedBandParameter(editedId);
     return view;
@@ -911,6 +915,7 @@ void EQSpectrum::RenderOpenGL()
             const bool hovered = IsOverHandle(at);
             const bool selected = band == mSelected;
             const juce::Colour points(mPointsColour);
+            // Handle sizes are radii: the hovered ring marks the picking distance.
             if (mPointStyle == 1)
             {
                 if (selected)
@@ -918,24 +923,24 @@ void EQSpectrum::RenderOpenGL()
                     juce::Colour fill(mSelectedFillColour);
                     if (!hovered)
                         fill = fill.withBrightness(std::min(fill.getBrightness() * 0.5f, 1.0f));
-                    FillEllipse(at, 8.0f * s, 8.0f * s, fill);
-                    DrawEllipseRing(at, 8.0f * s, 8.0f * s, juce::Colour(mSelectedBorderColour), 2.0f * s);
+                    FillEllipse(at, 16.0f * s, 16.0f * s, fill);
+                    DrawEllipseRing(at, 16.0f * s, 16.0f * s, juce::Colour(mSelectedBorderColour), 2.0f * s);
                 }
                 else
                 {
                     const float size = (hovered ? 16.0f : 9.0f) * s;
-                    FillEllipse(at, size * 0.5f, size * 0.5f, points);
+                    FillEllipse(at, size, size, points);
                 }
             }
             else if (!hovered && !selected)
             {
-                DrawEllipseRing(at, 7.0f * s, 7.0f * s, points, 2.0f * s);
-                DrawEllipseRing(at, 4.0f * s, 4.0f * s, points, 2.0f * s);
+                DrawEllipseRing(at, 14.0f * s, 14.0f * s, points, 2.0f * s);
+                DrawEllipseRing(at, 8.0f * s, 8.0f * s, points, 2.0f * s);
             }
             else
             {
-                DrawEllipseRing(at, 10.0f * s, 10.0f * s, points, 2.0f * s);
-                FillEllipse(at, 4.0f * s, 4.0f * s, points);
+                DrawEllipseRing(at, 20.0f * s, 20.0f * s, points, 2.0f * s);
+                FillEllipse(at, 8.0f * s, 8.0f * s, points);
             }
         }
     }

@@ -91,6 +91,32 @@ TEST(AboutPanelTest, EmptyFieldsTakeTheProductIdentityAndAClickHides)
     mouse.Down({5.f, 5.f});
     mouse.Up({5.f, 5.f});
     EXPECT_FALSE(panel->isVisible());
+
+    // The builder's about box opens it under the name "AboutPanel" only.
+    rig.mBuilder->OpenAboutBox();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(AboutPanelTest, TheAboutBoxOpensItAndAClickBesideItClosesIt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RegisterWidgets();
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<aboutpanel title=\"AboutPanel\" x=\"0\" y=\"0\" w=\"200\" h=\"100\">"
+        "<smartcomponent title=\"AboutPanel_Content\" x=\"0\" y=\"0\" w=\"200\" h=\"100\"/>"
+        "</aboutpanel>"))))
+        << rig.mBuilder->GetLastError();
+    auto* panel = dynamic_cast<AboutPanel*>(rig.Find("AboutPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->isVisible());
+    rig.mBuilder->OpenAboutBox();
+    ASSERT_TRUE(panel->isVisible());
+    // The see-through panel around the box.
+    ::Talvesk::Test::MouseSynth mouse(panel->GetPanel());
+    mouse.Down({2.f, 2.f});
+    mouse.Up({2.f, 2.f});
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST(AboutPanelTest, StampOfTheBuildNumberDateAndTime)

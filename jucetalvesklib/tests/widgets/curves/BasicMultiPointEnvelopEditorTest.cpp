@@ -335,8 +335,11 @@ TEST(BasicMultiPointEnvelopEditorTest, GridSizeSlotAndMagnetismBounds)
 
 TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
 {
+    std::vector<std::string> names = kNames;
+    names.push_back("RandX2");
     BasicMultiPointRig rig(
-        "display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\"");
+        "display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\" show-random=\"1\"",
+        names);
     Editor& editor = rig.Load();
     struct Case
     {
@@ -358,6 +361,9 @@ TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
         EXPECT_FLOAT_EQ(editor.GetFillAlpha(), c.mFill) << c.mStatus;
         EXPECT_EQ(editor.GetPointChild(1)->isVisible(), c.mShown) << c.mStatus;
         EXPECT_EQ(editor.GetSegmentChild(0)->isVisible(), c.mShown) << c.mStatus;
+        ASSERT_NE(editor.GetMarkerChild(1), nullptr);
+        EXPECT_EQ(editor.GetMarkerChild(1)->isVisible(), c.mShown) << c.mStatus;
+        EXPECT_EQ(editor.GetMarkerChild(1)->isEnabled(), c.mShown) << c.mStatus;
         EXPECT_EQ(editor.IsEditable(), c.mShown) << c.mStatus;
         bool self = false;
         bool children = false;
@@ -387,6 +393,25 @@ TEST(BasicMultiPointEnvelopEditorTest, TheCountParameterRebuildsThePoints)
     ExpectValues(Head(editor.GetX(), 3), {0.0f, 0.5f, 1.0f}, "X");
     ExpectValues(Head(editor.GetY(), 3), {0.0f, 1.0f, 0.0f}, "Y");
     EXPECT_EQ(editor.GetPointChild(1)->GetCentre(), juce::Point<int>(200, 32));
+}
+
+// While drawing is off (a zone handle over the editor holds the drag) no drag or release edits
+// the curve; back on, the same drag does.
+TEST(BasicMultiPointEnvelopEditorTest, WithDrawingOffDragsAndReleasesEditNothing)
+{
+    for (const bool drawing : {false, true})
+    {
+        BasicMultiPointRig rig;
+        Editor& editor = rig.Load();
+        editor.SetDrawingEnabled(drawing);
+        ::Talvesk::Test::MouseSynth point(*editor.GetPointChild(1));
+        point.Down({5.0f, 5.0f});
+        point.Drag({105.0f, 5.0f});
+        point.Up({105.0f, 5.0f});
+        editor.GetSegmentChild(0)->DragTo(-50, false);
+        EXPECT_EQ(rig.TakeWrites().empty(), !drawing) << drawing;
+        EXPECT_EQ(editor.GetX()[1] != 0.5f, drawing) << drawing;
+    }
 }
 
 TEST(BasicMultiPointEnvelopEditorTest, BendParametersAndHandleDrags)

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/widgets/curves/ModulationCurve.h"
 #include "jucetalvesklib/src/widgets/editors/Cursor.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -74,6 +75,35 @@ TEST(EditorsBuildTest, TheFactoriesBuildTheirElements)
         AddParams(rig);
         ASSERT_TRUE(rig.BuildText(Description(Components(c.mXml)))) << c.mXml << "\n" << rig.mBuilder->GetLastError();
         EXPECT_TRUE(c.mIsRight(rig.Find("E"))) << c.mXml;
+    }
+}
+
+// MIDI learn reaches the editor's parameters, and the common parameter attributes apply.
+TEST(EditorsBuildTest, TheEditorsBindMidiLearnAndTheCommonParameterAttributes)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterWidgets();
+    RegisterKnobWidget();
+    std::string knobs;
+    for (int i = 0; i < 4; ++i)
+        knobs += "<knob title=\"K" + std::to_string(i) + "\" x=\"" + std::to_string(50 * i) +
+                 "\" y=\"0\" w=\"50\" h=\"100\" param=\"P" + std::to_string(4 + i) + "\"/>";
+    const std::string named = "param-tooltip-name=\"Named\"";
+    const std::string cases[] = {
+        Element("modulation-curve", named, 4),
+        "<step-sequencer title=\"E\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" max-step=\"4\" link=\"0\" "
+        "accent=\"0\" " + named + ">" + Params(2) + knobs + "</step-sequencer>",
+    };
+    for (const std::string& xml : cases)
+    {
+        UIBuilderRig rig;
+        AddParams(rig);
+        ASSERT_TRUE(rig.BuildText(Description(Components(xml)))) << xml << "\n" << rig.mBuilder->GetLastError();
+        auto* view = dynamic_cast<DeclarativeUI::IViewControlled*>(rig.Find("E"));
+        ASSERT_NE(view, nullptr) << xml;
+        EXPECT_EQ(view->GetMidiAssignable(1).GetManager(), &rig.mMidi) << xml;
+        EXPECT_EQ(view->GetMidiAssignable(2).GetParent(), rig.Find("E")) << xml;
+        EXPECT_EQ(view->GetTooltipName(), "Named") << xml;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <boost/any.hpp>
 
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/sliders/Slider.h"
 #include "testsupport/widgets/FakeParameterController.h"
@@ -134,6 +136,11 @@ TEST_F(StepSequencerTest, LayoutErrorsAreRefusedWithTheirTexts)
     EXPECT_EQ(full.GetLinkStart(), 2u);
     EXPECT_EQ(full.GetAccentStart(), 18u);
     EXPECT_EQ(full.GetGridHPosition(), 34u);
+    // Links without accents: the selectors follow the links (2 .. 17), never on them.
+    attributes.mAccent = false;
+    StepSequencer linked("S", attributes, &mGenerator, std::vector<int32_t>(20, 7));
+    EXPECT_EQ(linked.GetAccentStart(), 2u);
+    EXPECT_EQ(linked.GetGridHPosition(), 18u);
     // Children must match the steps.
     StepSequencer& sequencer = Make({0.0f, 0.0f, 0.0f});
     auto extra = std::make_unique<UI::SmartComponent>("Extra");
@@ -288,6 +295,70 @@ TEST_F(StepSequencerTest, GridSelectorsAndLineAlphas)
         for (size_t i = 0; i < c.mFactors.size(); ++i)
             EXPECT_FLOAT_EQ(StepSequencer::GridLineFactor(c.mCount, static_cast<uint32_t>(i)), c.mFactors[i])
                 << c.mCount << " line " << i;
+}
+
+TEST_F(StepSequencerTest, AutoLayoutSpacesTheStepsByTheZoomedMargin)
+{
+    struct Case
+    {
+        float mZoom;
+        std::vector<int> mXs;
+        std::vector<int> mWidths;
+    };
+    // 100 px, 4 steps, a margin of 4: gaps of 4, 8 and trunc(4.8) = 4.
+    const Case cases[] = {
+        {1.0f, {0, 26, 52, 78}, {22, 22, 22, 22}},
+        {2.0f, {0, 27, 54, 81}, {19, 19, 19, 19}},
+        {1.2f, {0, 26, 52, 78}, {22, 22, 22, 22}},
+    };
+    SStepSequencerAttributes attributes;
+    attributes.mAutoLayout = true;
+    attributes.mStepMargin = 4.0f;
+    for (const Case& c : cases)
+    {
+        StepSequencer& sequencer = Make(std::vector<float>(4, 0.0f), attributes);
+        RenderContext context;
+        context.mZoom = c.mZoom;
+        sequencer.SetRenderContext(&context);
+        sequencer.LayoutChildren();
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(StepSlider(i).getX(), c.mXs[i]) << c.mZoom << " step " << i;
+            EXPECT_EQ(StepSlider(i).getWidth(), c.mWidths[i]) << c.mZoom << " step " << i;
+        }
+        sequencer.SetRenderContext(nullptr);
+    }
+}
+
+TEST_F(StepSequencerTest, TheAxisGlowsOnlyWhenAsked)
+{
+    BaseLookAndFeel look("look");
+    for (const bool glow : {false, true})
+    {
+        SStepSequencerAttributes attributes;
+        attributes.mGlowOnAxis = glow;
+        attributes.mDrawGradient = false;
+        attributes.mAxisColour = juce::Colour(0xff00ff00);
+        mValues = {{0, 1.0f}};
+        StepSequencer& sequencer = Make(std::vector<float>(4, 0.0f), attributes);
+        sequencer.setLookAndFeel(&look);
+        juce::Image image(juce::Image::ARGB, 100, 100, true);
+        {
+            juce::Graphics g(image);
+            g.fillAll(juce::Colours::black);
+            sequencer.DrawOverChildren(g);
+        }
+        sequencer.setLookAndFeel(nullptr);
+        // The line itself, 2 px on the middle either way; the glow reaches 5 px off it.
+        EXPECT_EQ(image.getPixelAt(50, 50).getGreen(), 0xff) << glow;
+        const int beside = image.getPixelAt(50, 55).getGreen();
+        if (glow)
+            EXPECT_GT(beside, 10);
+        else
+            EXPECT_EQ(beside, 0);
+        EXPECT_EQ(image.getPixelAt(50, 60).getGreen(), 0) << "beyond half the glow width, " << glow;
+    }
+    mValues.clear();
 }
 
 TEST_F(StepSequencerTest, PictureShowsBarsThePlayingStepAndInactiveSteps)

@@ -20,6 +20,7 @@
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/FakeSamplesManager.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 
@@ -657,6 +658,23 @@ TEST_F(FunctionEditorTest, CtrlDragSelectsByRubberBandAndDeleteRemovesTheSelecti
     EXPECT_EQ(Shape(mEditor->GetPoints()), "0.50,0.00") << "removing the last point resets";
 }
 
+TEST_F(FunctionEditorTest, DeletingASelectionWithFixedEndsKeepsTheEnds)
+{
+    // Without edge continuity the ends cannot be removed: they leave the selection and the
+    // deletion ends.
+    Make("edge-continuity=\"false\"");
+    Store(Block({{0.0f, 0.0f, 0.5f}, {0.25f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.5f}}));
+    MouseSynth mouse(*mEditor);
+    const int ctrl = MouseSynth::kLeft | juce::ModifierKeys::commandModifier;
+    mouse.Down({0.0f, 0.0f}, ctrl);
+    mouse.Drag({339.0f, 239.0f}, ctrl);
+    mouse.Up({339.0f, 239.0f}, ctrl);
+    ASSERT_EQ(mEditor->GetSelectedPointIndexes(), (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(mEditor->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(Shape(mEditor->GetPoints()), "0.00,0.00 1.00,0.00");
+    EXPECT_TRUE(mEditor->GetSelectedPointIndexes().empty());
+}
+
 TEST_F(FunctionEditorTest, APressWithASelectionOnlyClearsIt)
 {
     Make();
@@ -807,6 +825,43 @@ TEST(FunctionEditorBuildTest, TheFactoryBuildsItFromItsElement)
     EXPECT_FALSE(editor->mEdgeContinuity);
     editor->UpdateViewFromModel(-1);
     EXPECT_EQ(Shape(editor->GetPoints()), "0.10,0.20 0.60,0.90");
+}
+
+TEST(FunctionEditorBuildTest, TheRootFolderIsTheSamplesFolderOnlyForSamplePaths)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    RegisterWidgets();
+    ::Talvesk::Test::FakeSamplesManager samples;
+    samples.mRoot = "/samples/";
+    struct Case
+    {
+        const char* mFlag;
+        bool mWithSamples;
+        bool mSamplesRoot;
+    };
+    const Case cases[] = {
+        {"is-sample-path=\"true\"", true, true},
+        {"is-sample-path=\"false\"", true, false},
+        {"", true, false},
+        // Without a samples manager the resources folder stands.
+        {"is-sample-path=\"true\"", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        rig.mGenerator.mParams[1] = {"P_data", {}, 0, 0.0f, Block({})};
+        if (c.mWithSamples)
+            rig.mBuilder->SetSamplesManager(&samples);
+        ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            std::string("<paramdata-functioneditor title=\"FE\" x=\"0\" y=\"0\" w=\"340\" h=\"240\" ") +
+            c.mFlag + "><multiple_params param=\"P_data\" title=\"function-data\"/></paramdata-functioneditor>"))))
+            << rig.mBuilder->GetLastError();
+        auto* editor = dynamic_cast<ParamDataFunctionEditor*>(rig.Find("FE"));
+        ASSERT_NE(editor, nullptr);
+        const std::string root =
+            c.mSamplesRoot ? std::string("/samples/") : Resources::GetInstance()->GetResourcesFolder();
+        EXPECT_EQ(editor->GetRootFolder(), root) << c.mFlag << " " << c.mWithSamples;
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

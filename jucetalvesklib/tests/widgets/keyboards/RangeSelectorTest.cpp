@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/curves/IDrawableComponent.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
@@ -24,11 +25,19 @@ constexpr int32_t kStop = 11;
 constexpr int32_t kSplitStop = 12;
 constexpr int32_t kSplitStart = 13;
 
+// A curve editor's drawing switch, as a child of the selector.
+class DrawableChild : public UI::SmartComponent, public IDrawableComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+};
+
 // A selector of 201 x 40 over a child of the same size, so that handle x = 200 x value.
 class RangeSelectorTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<RangeSelector> Make(float inStart, float inStop, bool inSplits = false)
+    std::unique_ptr<RangeSelector> Make(float inStart, float inStop, bool inSplits = false,
+                                        UI::SmartComponent* inChild = nullptr)
     {
         mGenerator.mValues[kStart] = inStart;
         mGenerator.mValues[kStop] = inStop;
@@ -37,7 +46,7 @@ protected:
         auto selector =
             std::make_unique<RangeSelector>("sel", &mGenerator, params, std::vector<juce::Image>{});
         selector->setBounds(0, 0, 201, 40);
-        auto* child = new UI::SmartComponent("sel_Child");
+        auto* child = inChild != nullptr ? inChild : new UI::SmartComponent("sel_Child");
         selector->addAndMakeVisible(child);
         child->setBounds(0, 0, 201, 40);
         selector->AddChild(child);
@@ -138,6 +147,24 @@ TEST_F(RangeSelectorTest, HandlesAreGrabbedOnlyNearTheirTopAndNeverCross)
     EXPECT_EQ(start->mLog[1], "value 0.5");
     EXPECT_EQ(start->mLog[2], "end");
     EXPECT_EQ(start->mOpenGestures, 0);
+}
+
+TEST_F(RangeSelectorTest, ACurveEditorChildStopsDrawingWhileAHandleIsHeld)
+{
+    auto* curve = new DrawableChild("sel_Child");
+    auto selector = Make(0.25f, 0.75f, false, curve);
+    ::Talvesk::Test::MouseSynth mouse(*selector);
+    // A press that grabs nothing leaves the editor drawing.
+    mouse.Down({100.0f, 30.0f});
+    EXPECT_TRUE(curve->IsDrawingEnabled());
+    mouse.Up({100.0f, 30.0f});
+    mouse.Down({50.0f, 5.0f});
+    ASSERT_TRUE(selector->IsDragging());
+    EXPECT_FALSE(curve->IsDrawingEnabled());
+    mouse.Drag({80.0f, 5.0f});
+    EXPECT_FALSE(curve->IsDrawingEnabled());
+    mouse.Up({80.0f, 5.0f});
+    EXPECT_TRUE(curve->IsDrawingEnabled());
 }
 
 TEST_F(RangeSelectorTest, SplitParametersDriveTheHandles)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/graphics/Gradient.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/VuMeterViews.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -315,6 +316,31 @@ TEST_F(SoftVuMeterTest, EachStretchIsDrawnInItsZoneColour)
         EXPECT_EQ(image.getPixelAt(5, y), blue) << y;
 }
 
+TEST_F(SoftVuMeterTest, AnAngularForegroundShadesTheFirstZoneToTheBackgroundColour)
+{
+    for (const int32_t type : {Gradient::kLinear, Gradient::kAngular})
+    {
+        SoftVuMeter* meter = Build("release-time=\"0\" separation-thickness=\"0\"");
+        ASSERT_NE(meter, nullptr) << mRig->mBuilder->GetLastError();
+        meter->GetForeground().SetColour(juce::Colour(0xff00ff00u));
+        meter->GetBackground().SetColour(juce::Colour(0xff0000ffu));
+        meter->GetForeground().GetGradientForChange().mType = type;
+        Feed(*meter, 1.f);
+        const juce::Image image = Paint(*meter);
+        // From the foreground colour at the top of the stretch to the background's at its bottom.
+        const juce::Colour top = image.getPixelAt(5, 2);
+        const juce::Colour bottom = image.getPixelAt(5, 97);
+        if (type == Gradient::kAngular)
+        {
+            EXPECT_GT(top.getGreen(), 200) << top.toString();
+            EXPECT_GT(bottom.getBlue(), 200) << bottom.toString();
+            EXPECT_LT(bottom.getGreen(), 50) << bottom.toString();
+        }
+        else
+            EXPECT_EQ(bottom, juce::Colour(0xff00ff00u));
+    }
+}
+
 TEST_F(SoftVuMeterTest, RepaintOnlyWhenTheDrawnLengthChanges)
 {
     SoftVuMeter* meter = Build("release-time=\"0\"");
@@ -369,6 +395,32 @@ TEST_F(SoftVuMeterTest, ImageMeterFramesAndItsDerivedPeakStrip)
     EXPECT_EQ(meter->GetImagePath("peak-image"), meter->GetImagePath("fg-image"));
     EXPECT_TRUE(meter->GetBallistics().mShowPeak);
     EXPECT_EQ(meter->GetBallistics().mPeakHoldTicks, 10);
+}
+
+// The frame hooks run before the repaint question, so the question compares the new value's
+// frame with the old value's: a move within one frame repaints nothing.
+TEST_F(SoftVuMeterTest, AStripMeterRepaintsWhenItsFrameChanges)
+{
+    juce::Image strip(juce::Image::ARGB, 10, 1000, true);
+    ASSERT_TRUE(::Talvesk::Test::WritePng(strip, ImageFile("strip.png")));
+    ASSERT_TRUE(::Talvesk::Test::WritePng(strip, ImageFile("strip10.png")));
+    ImageVuMeter* meter = Build<ImageVuMeter>(
+        "image-nb=\"10\" release-time=\"0\" fg-image=\"" + ImageFile("strip.png") + "\"", "", "imagevumeter");
+    ASSERT_NE(meter, nullptr) << mRig->mBuilder->GetLastError();
+    struct Case
+    {
+        float mOld;
+        float mNew;
+        bool mPeak;
+        bool mRepaint;
+    };
+    const Case cases[] = {
+        {0.1f, 0.15f, false, false}, {0.1f, 0.2f, false, true}, {0.95f, 1.f, false, false},
+        {0.3f, 0.35f, true, false},  {0.3f, 0.4f, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(meter->NeedsRepaint(c.mOld, c.mNew, c.mPeak), c.mRepaint)
+            << c.mOld << " -> " << c.mNew << (c.mPeak ? " peak" : "");
 }
 
 TEST(ImageVuMeterTest, StripIndexClampsToTheFrames)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
 #include "jucetalvesklib/src/widgets/modulation/ModulationDragDest.h"
 #include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
@@ -12,6 +13,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeRoutingParameters.h"
 #include "testsupport/widgets/ManualClock.h"
+#include "testsupport/widgets/MouseSynth.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -24,8 +26,8 @@ using ActionTest::ErrorOf;
 class Bar : public UI::SmartComponent, public UI::IViewControlled
 {
 public:
-    Bar(const std::string& inName, UI::IParameterControllerGenerator* inGenerator)
-        : SmartComponent(inName), IViewControlled(inGenerator, std::vector<int32_t>{999}, this)
+    Bar(const std::string& inName, UI::IParameterControllerGenerator* inGenerator, int32_t inId = 999)
+        : SmartComponent(inName), IViewControlled(inGenerator, std::vector<int32_t>{inId}, this)
     {
     }
     void UpdateViewFromModel(int32_t) override {}
@@ -200,6 +202,80 @@ TEST_F(DestinationEditorTest, ShownRoutesAppearOnTheDestinationsOfTheLinkedSourc
     EXPECT_EQ(recording.mCalls, (std::vector<std::string>{"show 107 107 FF00FF00 bipolar"}));
     editor->Hide();
     EXPECT_EQ(recording.mCalls.back(), "clear");
+}
+
+// A scrolled area inside the popup, counting its layouts.
+class CountingZoomable : public Widgets::ZoomableComponent
+{
+public:
+    using ZoomableComponent::ZoomableComponent;
+    void LayoutChildren() override
+    {
+        ++mLayouts;
+        ZoomableComponent::LayoutChildren();
+    }
+    int mLayouts = 0;
+};
+
+TEST_F(DestinationEditorTest, ARowsSidechainAmountShowsWhileASourceIsChosenInThatSourcesColour)
+{
+    auto sources = SourceEditorWithMatrix::Create(
+        mContext.Node("<source-editor-with-matrix nb-src='3' nb-dest='4' src-colors='FFFF0000,FF00FF00,FF0000FF'>"
+                      "<multiple_params title='first-amount' param='P100'/></source-editor-with-matrix>"),
+        "se", mContext.mShared, mClock);
+    mContext.mShared.mComponents["se"] = sources.get();
+    auto editor = Make(Names() + " source-editor-name='se'", 1);
+    UI::SmartComponent* container = editor->GetChild("dp Dest 1 Container", true);
+    ASSERT_NE(container, nullptr);
+    // The sidechain source chooses none or one of the three sources.
+    mParams.MakeDiscrete(950, 4);
+    UI::SmartComponent* parts[] = {new Bar("dp Dest 1 Sidechain Source", &mParams, 950),
+                                   new Bar("dp Dest 1 Sidechain Amount", &mParams, 951),
+                                   new UI::SmartComponent("dp Dest 1 Sidechain Amount Border")};
+    for (UI::SmartComponent* part : parts)
+    {
+        container->addAndMakeVisible(part);
+        container->AddChild(part);
+    }
+    auto* zoomable = new CountingZoomable("dp Scroll");
+    editor->addAndMakeVisible(zoomable);
+    editor->AddChild(zoomable);
+    editor->UpdateAfterChildrenLoading();
+    editor->InitAfterAllGUILoaded(mContext.mShared);
+    const DestinationEditorBase::Row& row = editor->GetRows().at(0);
+    ASSERT_EQ(row.mSidechainSource, parts[0]);
+    ASSERT_EQ(row.mSidechainAmount, parts[1]);
+    ASSERT_EQ(row.mSidechainBorder, parts[2]);
+    mParams.mValues[100 + 1] = 0.9f;
+    struct Case
+    {
+        float mChoice;
+        bool mShown;
+        juce::uint32 mColour;
+    };
+    // Choice k of 4 is source k - 1; nothing chosen hides the amount and leaves the colour.
+    const Case cases[] = {{0.5f, true, 0xFF00FF00u}, {0.0f, false, 0xFF00FF00u}, {1.0f, true, 0xFF0000FFu}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mChoice);
+        mParams.mValues[950] = c.mChoice;
+        const int layouts = zoomable->mLayouts;
+        editor->SetOwner(mOwner);
+        mClock.Step(50.0);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(parts[1]->isVisible(), c.mShown);
+        EXPECT_EQ(parts[2]->isVisible(), c.mShown);
+        EXPECT_EQ(std::as_const(*parts[1]).GetForeground().GetColour().getARGB(), c.mColour);
+        EXPECT_EQ(std::as_const(*parts[2]).GetBorder().GetColour().getARGB(), c.mColour);
+        EXPECT_GT(zoomable->mLayouts, layouts) << "the scrolled area is laid out again when shown";
+        editor->Hide();
+    }
+    // A drag on the sidechain source shows the new choice at once.
+    editor->SetOwner(mOwner);
+    mClock.Step(50.0);
+    mParams.mValues[950] = 0.25f;
+    editor->OnMouseDrag(*parts[0], T::MouseSynth(*parts[0]).Make({1.0f, 1.0f}, 0));
+    EXPECT_EQ(std::as_const(*parts[1]).GetForeground().GetColour().getARGB(), 0xFFFF0000u);
 }
 
 TEST_F(DestinationEditorTest, AHiddenDestinationGetsNoRow)

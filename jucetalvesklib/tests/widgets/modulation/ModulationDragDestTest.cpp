@@ -10,6 +10,8 @@
 #include "jucetalvesklib/tests/widgets/sliders/features/FeatureTestRig.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/ManualClock.h"
+#include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
 {
@@ -54,6 +56,16 @@ protected:
     UI::SmartComponent mOther{"other"};
     std::unique_ptr<ModulationDragDestComponent> mDest;
 };
+
+TEST_F(ModulationDragDestTest, TheMouseGroupTellsWhetherThePointerIsOverIt)
+{
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(int)>(*mDest, "MouseIsOverGroup"));
+    const juce::MouseEvent event = ::Talvesk::Test::MouseSynth(*mDest).Make({1.0f, 1.0f}, 0);
+    mDest->OnGroupMouseEnter(event);
+    mDest->OnGroupMouseExit(event);
+    EXPECT_EQ(probe.Events(), (std::vector<std::string>{"MouseIsOverGroup(1)", "MouseIsOverGroup(0)"}));
+}
 
 TEST_F(ModulationDragDestTest, ShowsAndClearsARouteOnEveryDisplayOfTheDestination)
 {

@@ -564,6 +564,42 @@ TEST_F(SourceEditorTest, HoveringASidechainKnobHighlightsBothSources)
                                         "EditedModAmountDestId(0,1)"}));
 }
 
+TEST_F(SourceEditorTest, EnteringThePopupHighlightsTheLastHoveredSourceAHundredMillisecondsLater)
+{
+    auto editor = Matrix();
+    mParams.mValues[100 + 1 + 4] = 0.8f;
+    HoverDestination();
+    ASSERT_TRUE(editor->isVisible());
+    T::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(int, int)>(*editor, "SrcAssignedToCurrentDst"));
+    ASSERT_TRUE(probe.Watch<void(int)>(*editor, "OneAmountIsHovered"));
+    const std::vector<std::string> sourceZero{"SrcAssignedToCurrentDst(1,0)", "SrcAssignedToCurrentDst(0,1)",
+                                              "SrcAssignedToCurrentDst(0,2)", "SrcAssignedToCurrentDst(0,3)",
+                                              "OneAmountIsHovered(1)"};
+    const std::vector<std::string> sourceOne{"SrcAssignedToCurrentDst(0,0)", "SrcAssignedToCurrentDst(1,1)",
+                                             "SrcAssignedToCurrentDst(0,2)", "SrcAssignedToCurrentDst(0,3)",
+                                             "OneAmountIsHovered(1)"};
+    // No knob hovered yet: source 0.
+    editor->OnGroupMouseEnter(Event());
+    mClock.Step(99.0);
+    EXPECT_TRUE(probe.Events().empty());
+    mClock.Step(1.0);
+    EXPECT_EQ(probe.Events(), sourceZero);
+    // The knob of source 1 hovered and left, the popup left and entered again: source 1.
+    UI::SmartComponent& knob = *editor->GetAmountKnobs()[0];
+    const juce::MouseEvent event = T::MouseSynth(knob).Make({1.0f, 1.0f}, 0);
+    editor->OnMouseEnter(knob, event);
+    editor->OnMouseExit(knob, event);
+    editor->OnGroupMouseExit(T::MouseSynth(*editor).Make({5.0f, 5.0f}, 0));
+    editor->OnGroupMouseEnter(Event());
+    probe.Clear();
+    mClock.Step(100.0);
+    // The exit's own report comes first, then the highlights of the entry.
+    std::vector<std::string> expected{"OneAmountIsHovered(0)"};
+    expected.insert(expected.end(), sourceOne.begin(), sourceOne.end());
+    EXPECT_EQ(probe.Events(), expected);
+}
+
 TEST_F(SourceEditorTest, ADroppedSourceBecomesTheSidechainOfTheRouteUnderIt)
 {
     auto editor = MatrixWithSidechains();

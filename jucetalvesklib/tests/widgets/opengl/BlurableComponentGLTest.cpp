@@ -126,6 +126,36 @@ TEST_F(BlurableComponentGLTest, TheSnapshotIsDrawnThroughTheBlurWithItsUniforms)
     EXPECT_FLOAT_EQ(vertical.at("blurSize"), 1.32f);
 }
 
+// The page's children are drawn in software and are hidden while it slides: the page itself
+// must answer the tree's walk then, or the sliding page shows nothing.
+TEST_F(BlurableComponentGLTest, ASlidingPageOfSoftwareChildrenIsDrawnByTheTreeWalk)
+{
+    UI::SmartComponent root("root");
+    root.setBounds(0, 0, 64, 32);
+    mContext.SetRootComponent(&root);
+    root.SetRenderContext(&mContext);
+    root.addAndMakeVisible(mPage);
+    EXPECT_FALSE(mPage.NeedsOpenGLRendering()) << "at rest the software children paint themselves";
+    mPage.SetMotionBlur(0.5f, true);
+    EXPECT_TRUE(mPage.NeedsOpenGLRendering());
+    juce::Image frame;
+    EXPECT_TRUE(mGL.RunOnGLThread([&] {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, 64, 32);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mContext.PushViewport(root.getLocalBounds());
+        mContext.ApplyViewport();
+        root.RenderOpenGLTree({0, 0});
+        mContext.PopViewport();
+        frame = GLFixture::ReadPixels({0, 0, 64, 32});
+    }));
+    EXPECT_FALSE(mContent->isVisible());
+    EXPECT_GT(frame.getPixelAt(8, 16).getRed(), 200) << "the blurred snapshot of the red half";
+    root.removeChildComponent(&mPage);
+    mContext.SetRootComponent(nullptr);
+}
+
 TEST_F(BlurableComponentGLTest, AClosedContextGetsTheSnapshotUploadedAgain)
 {
     mPage.SetMotionBlur(0.5f, true);

@@ -9,7 +9,9 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/patching/EffectPedals.h"
+#include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeChoiceControllerGenerator.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -130,6 +132,55 @@ TEST_F(EffectPedalsTest, AnOwnPickEmptiesTheOtherSlotWithThatEffectButNeverItsel
         EXPECT_FLOAT_EQ(mGenerator.Param(kSlot1).mValue, own ? 0.0f : 0.5f) << own;
         // The pedal slot is never part of the rule.
         EXPECT_FLOAT_EQ(mGenerator.Param(kPedal).mValue, 0.0f);
+    }
+}
+
+TEST_F(EffectPedalsTest, CablesFollowThePedalsWhenTheBoardIsResized)
+{
+    ::Talvesk::Test::TempDir folder;
+    juce::Image picture(juce::Image::ARGB, 20, 10, true);
+    picture.clear(picture.getBounds(), juce::Colours::white);
+    const std::string path = (folder.Path() / "cable.png").string();
+    ASSERT_TRUE(::Talvesk::Test::WritePng(picture, path));
+    EffectPedalsAttributes attributes = Attributes();
+    attributes.mInCableImage = path;
+    attributes.mOutCableImages.assign(3, path);
+    attributes.mDirectOutCableImages.assign(3, path);
+    attributes.mLinkCableImages.assign(2, path);
+    attributes.mNoStompImage = path;
+    attributes.mNoStompDirectImage = path;
+    EffectPedals board("Board", &mGenerator, {kOutput, kPedal, kSlot1, kSlot2}, attributes);
+    board.setBounds(0, 0, 300, 100);
+    for (const char* name : {"Pedal A", "Effect X"})
+    {
+        auto* child = new UI::SmartComponent(name);
+        child->setBounds(10, 20, 60, 60);
+        board.addAndMakeVisible(child);
+        board.AddChild(child);
+    }
+    board.UpdateAfterChildrenLoading();
+    const auto find = [&](const std::string& inName) -> juce::Component*
+    {
+        for (juce::Component* child : board.getChildren())
+            if (child->getName().toStdString() == inName)
+                return child;
+        return nullptr;
+    };
+    for (const char* name : {"In Cable 0", "Link Cable 0 to 2", "No Stomp Cable", "Pedal A"})
+    {
+        SCOPED_TRACE(name);
+        juce::Component* part = find(name);
+        ASSERT_NE(part, nullptr);
+        const juce::Rectangle<int> before = part->getBounds();
+        board.setBounds(0, 0, 600, 200);
+        board.LayoutChildren();
+        EXPECT_NEAR(part->getX(), 2 * before.getX(), 1);
+        EXPECT_NEAR(part->getY(), 2 * before.getY(), 1);
+        EXPECT_NEAR(part->getWidth(), 2 * before.getWidth(), 1);
+        EXPECT_NEAR(part->getHeight(), 2 * before.getHeight(), 1);
+        board.setBounds(0, 0, 300, 100);
+        board.LayoutChildren();
+        EXPECT_EQ(part->getBounds(), before);
     }
 }
 

@@ -29,14 +29,14 @@ protected:
     // switch button.
     // Three values: 0 empty, 1 and 2 the effects.
     StompsTest() { mGenerator.mDefaultItems = {"None", "Delay", "Chorus"}; }
-    std::unique_ptr<Stomps> Make(float inFirst, float inSecond)
+    std::unique_ptr<Stomps> Make(float inFirst, float inSecond,
+                                 std::vector<std::string> inNames = {"Slot 1", "Slot 2", "Start Loading Stomps",
+                                                                     "Stop Loading Stomps"})
     {
         Stomps::Context context;
         context.mIsOwnGesture = [this] { return mOwnGesture; };
         auto stomps = std::make_unique<Stomps>("Stomps", &mGenerator, std::vector<int32_t>{1, 2, kStart, kStop},
-                                               std::vector<std::string>{"Slot 1", "Slot 2", "Start Loading Stomps",
-                                                                        "Stop Loading Stomps"},
-                                               2, context);
+                                               std::move(inNames), 2, context);
         stomps->SetEmptyIndex(0);
         mGenerator.Param(1).mValue = inFirst;
         mGenerator.Param(2).mValue = inSecond;
@@ -102,6 +102,30 @@ TEST_F(StompsTest, APickDuringAPresetLoadSwitchesNothingOnAndTheLoadFillsEmptySl
     // A refresh of everything is no loading parameter.
     stomps->UpdateViewFromModel(-1);
     EXPECT_FALSE(stomps->IsLoading());
+}
+
+// A relayout refreshes the panels only: without a bound loading parameter it must not read as
+// the start of a load, or a hand-picked effect would never be switched on again.
+TEST_F(StompsTest, ARelayoutStartsNoLoadWhateverLoadingParametersAreBound)
+{
+    const std::vector<std::string> cases[] = {
+        {"Slot 1", "Slot 2", "Start Loading Stomps", "Stop Loading Stomps"},
+        {"Slot 1", "Slot 2", "Other", "Stop Loading Stomps"},
+        {"Slot 1", "Slot 2", "Start Loading Stomps", "Other"},
+        {"Slot 1", "Slot 2", "Other", "More"},
+    };
+    for (const std::vector<std::string>& names : cases)
+    {
+        SCOPED_TRACE(names[2] + ", " + names[3]);
+        auto stomps = Make(0.5f, 0.0f, names);
+        stomps->setSize(200, 100);
+        stomps->LayoutChildren();
+        EXPECT_FALSE(stomps->IsLoading());
+        EXPECT_FLOAT_EQ(mGenerator.Param(2).mValue, 0.0f) << "a relayout fills no slot";
+        EXPECT_TRUE(stomps->GetPanels(0)[1]->isVisible());
+        Set(*stomps, 1, 1.0f);
+        EXPECT_TRUE(SwitchOf(*stomps, 0, 2).GetToggleState());
+    }
 }
 
 TEST_F(StompsTest, PanelsTakeTheirSlotFromTheTrailingNumber)

@@ -241,6 +241,51 @@ TEST_F(OscilloscopeTest, SilenceStopsRepaintingAfterTwoTicksAndALongPauseStillRe
     EXPECT_LE(scope->GetBuffered(), static_cast<size_t>(4 * scope->GetWindow() + 8));
 }
 
+// A scope in a window's tree, shown again after silence by whichever ancestor hid it: the next
+// tick draws the silent window instead of keeping the old waveform.
+TEST_F(OscilloscopeTest, ShownAgainByAnyAncestorItDrawsOnSilence)
+{
+    ::Talvesk::Test::FakeFeedbackStreams streams;
+    const auto handle = streams.Add(48000.f);
+    const std::vector<float> silence(2000, 0.f);
+    const auto record = [](DeclarativeUI::SmartComponent& ioParent, DeclarativeUI::SmartComponent* inChild)
+    {
+        inChild->setBounds(0, 0, 200, 100);
+        ioParent.addAndMakeVisible(inChild);
+        ioParent.AddChild(inChild);
+        return inChild;
+    };
+    for (int depth = 0; depth < 3; ++depth)
+    {
+        DeclarativeUI::SmartComponent root("root");
+        root.setBounds(0, 0, 200, 100);
+        DeclarativeUI::SmartComponent* panel = record(root, new DeclarativeUI::SmartComponent("panel"));
+        DeclarativeUI::SmartComponent* inner = record(*panel, new DeclarativeUI::SmartComponent("inner"));
+        auto* scope = static_cast<ShownScope*>(record(*inner, MakeScope().release()));
+        root.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        root.setVisible(true);
+        Connect(*scope, handle);
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            streams.Push(handle, silence);
+            Tick(*scope, 20);
+        }
+        const int64_t before = scope->GetRepaints();
+        DeclarativeUI::SmartComponent* hider = depth == 0 ? scope : depth == 1 ? inner : panel;
+        hider->setVisible(false);
+        scope->mShown = scope->isShowing();
+        streams.Push(handle, silence);
+        Tick(*scope, 20);
+        hider->setVisible(true);
+        scope->mShown = scope->isShowing();
+        ASSERT_TRUE(scope->mShown);
+        streams.Push(handle, silence);
+        Tick(*scope, 20);
+        EXPECT_EQ(scope->GetRepaints(), before + 1) << "hidden at depth " << depth;
+        root.removeFromDesktop();
+    }
+}
+
 TEST_F(OscilloscopeTest, AHiddenScopeKeepsDrainingWithoutRepainting)
 {
     ::Talvesk::Test::FakeFeedbackStreams streams;

@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/spectrum/EQSpectrum.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 
@@ -366,6 +367,28 @@ TEST(EQSpectrumDragTest, SimpleHpLpKeepsTheLowPassAboveTheHighPass)
     view.GetParamInfoDisplayInfos(infos);
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].mValueText, "HP");
+}
+
+TEST_F(EQSpectrumTest, OnlyTheHighAndLowPassModeRegistersItsParameterTooltip)
+{
+    UI::ParamTooltipManager tooltips(nullptr);
+    mRig.mBuilder->GetShared().mParamTooltipManager = &tooltips;
+    struct Case
+    {
+        int32_t mMode;
+        const char* mType;
+        bool mWatched;
+    };
+    for (const Case& c : {Case{3, "simple-hp-lp", true}, Case{1, "force-eq", false}, Case{2, "force-filter", false}})
+    {
+        auto bands = Bands(c.mMode);
+        bands.push_back({"StreamA", "Spectrum Stream 1"});
+        const std::unique_ptr<UI::SmartComponent> view =
+            Create("nb-spectrum-streams=\"1\" filter-curve-type=\"" + std::string(c.mType) + "\"", Params(bands));
+        ASSERT_NE(view, nullptr) << c.mType;
+        EXPECT_EQ(tooltips.IsWatched(view.get()), c.mWatched) << c.mType;
+    }
+    mRig.mBuilder->GetShared().mParamTooltipManager = nullptr;
 }
 
 TEST_F(EQSpectrumTest, HandlesArePickedWithinTwentyPixels)

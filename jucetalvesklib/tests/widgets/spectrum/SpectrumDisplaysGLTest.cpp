@@ -177,6 +177,21 @@ TEST_F(SpectrumDisplaysGLTest, ASinePeaksAtItsColumnAndTheSheetIsWritten)
     EXPECT_NEAR(float(FillHeight(0, best)), 120.0f / 126.0f * float(kCellHeight), 4.0f);
     EXPECT_LT(FillHeight(0, 5), FillHeight(0, best) / 3) << "far from the sine the fill is low";
 
+    // The high-pass handle, neither hovered nor selected: rings of radius 14 and 8 (2 px wide)
+    // around its centre, nothing between them. Straight above it nothing else is white.
+    const juce::Point<float> handle = eq.GetBandHandle(0);
+    const int hx = static_cast<int>(std::lround(handle.x));
+    const int hy = kCellHeight + kCellHeight - static_cast<int>(std::lround(handle.y));
+    const auto white = [&](int inDy)
+    {
+        const juce::Colour c = mFrame.getPixelAt(hx, hy - inDy);
+        return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200;
+    };
+    EXPECT_TRUE(white(14)) << "outer ring";
+    EXPECT_TRUE(white(8)) << "inner ring";
+    EXPECT_FALSE(white(11)) << "between the rings";
+    EXPECT_FALSE(white(17)) << "outside";
+
     // The lo-fi marker: "freq" at 24 kHz puts it at 12 kHz.
     EXPECT_FLOAT_EQ(lofi.GetNyquist(), 12000.0f);
     const int marker = static_cast<int>(std::lround(lofi.FrequencyToPosition(12000.0f)));

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/eq/DeprecatedParamEQ.h"
 #include "orvcommon/src/gui/effects/ScreenParams.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -62,6 +63,9 @@ ParamEQSettings ParamEQ::GetParamEQAttribute(const Node& inNode, UI::SShared& io
 std::unique_ptr<UI::SmartComponent> ParamEQ::Create(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    // The older display stays in the secondary slots of the one instrument built with it.
+    if (shared.mSlotIndex != 0 && ioRequest.mBuilder.GetInstrumentName() == "Calder")
+        return Widgets::DeprecatedParamEQ::Create(ioRequest);
     const ParamEQSettings settings = GetParamEQAttribute(ioRequest.mNode, shared);
     const ScreenParams params = ReadScreenParams(ioRequest);
     auto eq = std::make_unique<ParamEQ>(ioRequest.mTitle, params.mGenerator, params.mIds, settings);

@@ -37,7 +37,8 @@ class ParamEQ : public DeclarativeUI::SmartComponent,
                 public Widgets::DraggablePoint::Owner
 {
 public:
-    // "param-eq". Throws for "freq-lines" below 1 and a "pin-image" that cannot be found.
+    // "param-eq": the older display in slot 1 and above of the instrument "Calder". Throws for
+    // "freq-lines" below 1 and a "pin-image" that cannot be found.
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(
         DeclarativeUI::WidgetRequest& ioRequest);
     // Reads the attributes (element, else its predefined style).

@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 #include "orvcommon/src/gui/effects/DrawnScreenGeometry.h"
 #include "orvcommon/src/gui/effects/ScreenParams.h"
 
@@ -22,6 +23,7 @@ std::unique_ptr<UI::SmartComponent> ReverbScreen::Create(UI::WidgetRequest& ioRe
         colour = AColour::GetColourFromAttribute(attribute, shared).getARGB();
     auto screen = std::make_unique<ReverbScreen>(ioRequest.mTitle, params.mGenerator, params.mIds, colour);
     screen->ReadValues();
+    RegisterParamTooltip(*screen, *screen, shared.mParamTooltipManager, params.mAttributes);
     return screen;
 }
 

@@ -14,13 +14,16 @@ struct ScreenParams
 {
     DeclarativeUI::IParameterControllerGenerator* mGenerator = nullptr;
     std::vector<int32_t> mIds;
+    // As read: the tooltip settings among them.
+    DeclarativeUI::ParametersAttributes mAttributes;
 };
 
 inline ScreenParams ReadScreenParams(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    const DeclarativeUI::ParametersAttributes params = DeclarativeUI::GetParametersAttributes(
-        &ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(), "param");
     ScreenParams out;
+    out.mAttributes = DeclarativeUI::GetParametersAttributes(
+        &ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(), "param");
+    const DeclarativeUI::ParametersAttributes& params = out.mAttributes;
     out.mIds = params.mIds;
     if (out.mIds.empty())
         out.mIds.push_back(params.mId);

@@ -7,8 +7,12 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/eq/DeprecatedParamEQ.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "orvcommon/src/gui/effects/DistortionScreen.h"
 #include "orvcommon/src/gui/effects/ParamEQ.h"
+#include "orvcommon/src/gui/effects/RegisterEffectWidgets.h"
 #include "orvcommon/src/gui/effects/ReverbRoomScreen.h"
 #include "orvcommon/tests/gui/effects/ScreenTestRig.h"
 #include "testsupport/widgets/FakeMidiAssignmentManager.h"
@@ -266,6 +270,37 @@ TEST(ParamEQAttributesTest, ReadAndRefused)
     }
 }
 
+TEST(ParamEQBuildTest, OnlySecondarySlotsOfTheOneInstrumentBuildTheOlderDisplay)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    OrvCommon::RegisterEffectWidgets();
+    struct Case
+    {
+        int32_t mSlot;
+        const char* mInstrument;
+        bool mOlder;
+    };
+    const Case cases[] = {{2, "Calder", true}, {1, "Calder", true}, {0, "Calder", false}, {2, "", false},
+                          {1, "Other", false}};
+    std::string params;
+    for (int32_t i = 1; i <= 14; ++i)
+        params += "<multiple_params param=\"P" + std::to_string(i) + "\"/>";
+    for (const Case& c : cases)
+    {
+        DeclarativeUI::UIBuilderRig rig(c.mSlot);
+        for (int32_t i = 1; i <= 14; ++i)
+            rig.mGenerator.mParams[i] = {"P" + std::to_string(i), {}, 0, 0.5f};
+        rig.Write("eq.xml", DeclarativeUI::Description(DeclarativeUI::Components(
+                                "<param-eq title=\"EQ\" x=\"0\" y=\"0\" w=\"300\" h=\"120\">" + params +
+                                "</param-eq>")));
+        ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("eq.xml"), c.mInstrument, "", false, nullptr))
+            << rig.mBuilder->GetLastError();
+        DeclarativeUI::SmartComponent* eq = rig.Find("EQ");
+        EXPECT_EQ(dynamic_cast<Widgets::DeprecatedParamEQ*>(eq) != nullptr, c.mOlder) << c.mSlot << " " << c.mInstrument;
+        EXPECT_EQ(dynamic_cast<ParamEQ*>(eq) != nullptr, !c.mOlder) << c.mSlot << " " << c.mInstrument;
+    }
+}
+
 TEST(ParamEQAttributesTest, MissingPinImageFailsTheCreation)
 {
     ScreenTestRig rig;
@@ -329,6 +364,28 @@ TEST(ReverbRoomScreenTest, BoxAndDefaultColour)
     juce::Graphics g(image);
     screen.Draw(g);
     EXPECT_NEAR(image.getPixelAt(60, 60).getAlpha(), 64, 2);
+}
+
+TEST(ReverbRoomScreenTest, TheFactoryRegistersTheParameterTooltip)
+{
+    ScreenTestRig rig;
+    DeclarativeUI::SmartComponent root("root");
+    ::Talvesk::Test::FakeMidiAssignmentManager midi;
+    FakeBuilder builder(*rig.Shared().mControllerGenerator, midi, root);
+    DeclarativeUI::ParamTooltipManager tooltips(nullptr);
+    builder.GetShared().mParamTooltipManager = &tooltips;
+    for (const auto& [attributes, watched] :
+         {std::pair<std::string, bool>{"", true}, {"param-tooltip=\"0\"", false}})
+    {
+        const ::Talvesk::Test::XmlSnippet xml("<reverb-screen param=\"1\" " + attributes + "/>");
+        bool children = true;
+        const std::string title = "room";
+        const std::string element = "reverb-screen";
+        DeclarativeUI::WidgetRequest request{builder, *xml.Root(), element, title, children};
+        const std::unique_ptr<DeclarativeUI::SmartComponent> screen = ReverbScreen::Create(request);
+        EXPECT_EQ(tooltips.IsWatched(screen.get()), watched) << attributes;
+    }
+    builder.GetShared().mParamTooltipManager = nullptr;
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -189,6 +189,9 @@ def preset_toolbar(section):
                       tooltip="Preset and editor settings", x=x + 82, y=0, w=28, h=36))
     section.action(el("connect", signal="MouseDownVoid", src=TOOLBAR_SAVE, slot="Save",
                       dest=TOOLBAR))
+    # The settings menu's "About" opens the about panel through the editor's root view.
+    section.action(el("connect", signal="OpenAbout", src=TOOLBAR, slot="OpenAbout",
+                      dest="View Component"))
     return toolbar
 
 
