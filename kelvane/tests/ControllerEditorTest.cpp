@@ -592,7 +592,8 @@ TEST(ControllerEditorTest, TheAutomapSlotReloadsTheCurrentSlotsMappingsAndMacros
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
-// The root's "OpenAbout" slot reaches the GUI's about box through the open view.
+// The root's "OpenAbout" slot reaches the GUI's about box through the open view: the
+// product's own, another put in its place, and none (logged).
 TEST(ControllerEditorTest, TheAboutSlotShowsTheAboutPanelOrLogsItsAbsence)
 {
     struct AboutPanel : JuceTalveskLib::DeclarativeUI::SmartComponent,
@@ -612,15 +613,22 @@ TEST(ControllerEditorTest, TheAboutSlotShowsTheAboutPanelOrLogsItsAbsence)
     ASSERT_TRUE(root->GetSlot("OpenAbout", entry));
     const auto openAbout =
         boost::any_cast<JuceTalveskLib::DeclarativeUI::SlotFunction<void()>>(entry.mValue);
-    openAbout();
-    EXPECT_EQ(rig.Log().Matching("UIBuilder.cpp:3447 [OpenAboutBox] No component called AboutPanel")
-                  .size(),
-              1u);
     auto& components = controller->GetSlotUIBuilders()->mBuilders[0]->GetShared().mComponents;
+    ASSERT_EQ(components.count("AboutPanel"), 1u) << "the product's description has no about box";
+    JuceTalveskLib::DeclarativeUI::SmartComponent* own = components["AboutPanel"];
+    ASSERT_NE(own, nullptr);
+    own->setVisible(false);
+    openAbout();
+    EXPECT_TRUE(own->isVisible()) << "the product's about box did not show";
     components["AboutPanel"] = &panel;
     openAbout();
     EXPECT_EQ(panel.mShown, 1);
     components.erase("AboutPanel");
+    openAbout();
+    EXPECT_EQ(rig.Log().Matching("UIBuilder.cpp:3447 [OpenAboutBox] No component called AboutPanel")
+                  .size(),
+              1u);
+    components["AboutPanel"] = own;
     view->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
