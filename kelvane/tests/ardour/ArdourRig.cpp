@@ -238,55 +238,6 @@ void CloseWithWindowManager(unsigned long inWindow)
     XSync(display.mDisplay, 0);
 }
 
-void PressChord(const std::string& inChord)
-{
-    ScopedDisplay display;
-    if (display.mDisplay == nullptr)
-        return;
-    std::vector<unsigned> codes;
-    std::stringstream parts(inChord);
-    for (std::string part; std::getline(parts, part, '+');)
-    {
-        std::string name = part;
-        if (part == "ctrl")
-            name = "Control_L";
-        else if (part == "shift")
-            name = "Shift_L";
-        else if (part == "alt")
-            name = "Alt_L";
-        const KeySym symbol = XStringToKeysym(name.c_str());
-        if (symbol == NoSymbol)
-            return;
-        codes.push_back(XKeysymToKeycode(display.mDisplay, symbol));
-    }
-    for (const unsigned code : codes)
-    {
-        XTestFakeKeyEvent(display.mDisplay, code, 1, 0);
-        XSync(display.mDisplay, 0);
-    }
-    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-    {
-        XTestFakeKeyEvent(display.mDisplay, *code, 0, 0);
-        XSync(display.mDisplay, 0);
-    }
-}
-
-void TypeText(const std::string& inText)
-{
-    for (const char c : inText)
-    {
-        std::string chord;
-        if (c == ' ')
-            chord = "space";
-        else if (std::isupper(static_cast<unsigned char>(c)))
-            chord = std::string("shift+") + static_cast<char>(std::tolower(c));
-        else
-            chord = std::string(1, c);
-        PressChord(chord);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-}
-
 double ProcessCpuSeconds(pid_t inPid)
 {
     const std::string stat = ReadAll("/proc/" + std::to_string(inPid) + "/stat");
@@ -469,16 +420,19 @@ std::optional<std::pair<std::string, std::string>> ArdourRig::PluginIds() const
     return std::make_pair(route[1].str(), processor[1].str());
 }
 
-bool ArdourRig::SetPluginWindowShown(bool inShown)
+bool ArdourRig::SetPluginWindowShown(bool inShown, juce::Point<int> inAt,
+                                     std::optional<juce::Point<int>> inSize)
 {
     const auto ids = PluginIds();
     if (!ids)
         return false;
     std::string text = ReadAll(SessionFile());
     const std::string name = "P-" + ids->first + "-" + ids->second;
-    const std::string entry = "<Window name=\"" + name + "\" visible=\"" + (inShown ? "1" : "0") +
-                              "\" x-off=\"120\" y-off=\"60\" x-size=\"-1\" y-size=\"-1\" "
-                              "custom-ui=\"1\"/>";
+    const std::string entry =
+        "<Window name=\"" + name + "\" visible=\"" + (inShown ? "1" : "0") + "\" x-off=\"" +
+        std::to_string(inAt.x) + "\" y-off=\"" + std::to_string(inAt.y) + "\" x-size=\"" +
+        std::to_string(inSize ? inSize->x : -1) + "\" y-size=\"" +
+        std::to_string(inSize ? inSize->y : -1) + "\" custom-ui=\"1\"/>";
     const std::regex existing("<Window name=\"" + name + "\"[^>]*/>");
     if (std::regex_search(text, existing))
         text = std::regex_replace(text, existing, entry);
@@ -489,6 +443,70 @@ bool ArdourRig::SetPluginWindowShown(bool inShown)
     else
         return false;
     return WriteAll(SessionFile(), text);
+}
+
+bool ArdourRig::EditSession(const std::string& inBody)
+{
+    if (IsRunning())
+        return false;
+    const std::filesystem::path script = mRoot / "edit-session.lua";
+    WriteAll(script, "local s = load_session(\"" + (mRoot / "session").string() + "\", \"" +
+                         kSessionName +
+                         "\")\n"
+                         "assert(s, \"no session\")\n"
+                         "local pi = s:route_by_name(\"Synth\"):nth_plugin(0):to_insert()\n"
+                         "assert(not pi:isnil(), \"no plug-in\")\n" +
+                         inBody +
+                         "\ns:save_state(\"\", false, false, false, false, false)\n"
+                         "close_session()\n");
+    // Ardour's session file keeps the window entries the Lua interpreter knows nothing of.
+    const std::string before = ReadAll(SessionFile());
+    std::smatch extra;
+    const bool hadWindows =
+        std::regex_search(before, extra, std::regex("<Window name=\"P-[^>]*/>"));
+    const std::string windows = hadWindows ? extra[0].str() : std::string();
+    if (!Run({kArdourLua, script.string()}, ArdourEnvironment(), mRoot / "session.log",
+             kArdourGuardMs))
+        return false;
+    std::string text = std::regex_replace(ReadAll(SessionFile()),
+                                          std::regex("\\s*<EngineHints[^>]*/>"), "");
+    if (!WriteAll(SessionFile(), text))
+        return false;
+    if (!hadWindows)
+        return true;
+    const std::smatch visible = [&]
+    {
+        std::smatch match;
+        std::regex_search(windows, match, std::regex("visible=\"([01])\""));
+        return match;
+    }();
+    std::smatch at;
+    std::regex_search(windows, at, std::regex("x-off=\"(-?[0-9]+)\" y-off=\"(-?[0-9]+)\" "
+                                              "x-size=\"(-?[0-9]+)\" y-size=\"(-?[0-9]+)\""));
+    if (visible.empty() || at.empty())
+        return true;
+    const int width = std::stoi(at[3].str());
+    return SetPluginWindowShown(
+        visible[1].str() == "1", {std::stoi(at[1].str()), std::stoi(at[2].str())},
+        width > 0 ? std::optional<juce::Point<int>>({width, std::stoi(at[4].str())})
+                  : std::nullopt);
+}
+
+std::optional<XWindowInfo> ArdourRig::MainWindow() const
+{
+    const std::string title = std::string(kSessionName) + " - Ardour";
+    for (const std::string& name : {title, "*" + title})
+        if (auto window = FindWindowNamed(name); window && window->mViewable)
+            return window;
+    return std::nullopt;
+}
+
+std::optional<XWindowInfo> ArdourRig::PluginWindow() const
+{
+    auto window = FindWindowNamed(kPluginWindow);
+    if (window && window->mViewable)
+        return window;
+    return std::nullopt;
 }
 
 bool ArdourRig::Start()
@@ -510,19 +528,7 @@ bool ArdourRig::IsRunning() const
 
 bool ArdourRig::WaitForSession(int inGuardMs)
 {
-    const std::string title = std::string(kSessionName) + " - Ardour";
-    return PumpUntil(
-        [&]
-        {
-            if (!IsRunning())
-                return true;
-            for (const std::string& name : {title, "*" + title})
-                if (auto window = FindWindowNamed(name); window && window->mViewable)
-                    return true;
-            return false;
-        },
-        inGuardMs) &&
-           IsRunning();
+    return PumpUntil([&] { return !IsRunning() || MainWindow(); }, inGuardMs) && IsRunning();
 }
 
 std::optional<XWindowInfo> ArdourRig::WaitForEditor(int inMinSide, int inGuardMs)

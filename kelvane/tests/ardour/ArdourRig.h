@@ -12,6 +12,7 @@
 // only after a scan, stamped with the module's time in whole seconds (a module newer than its
 // scan is ignored); a session's "Window" entry of the plug-in's processor opens the plug-in's
 // window as the session loads.
+#include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 
 #include <signal.h>
@@ -45,11 +46,6 @@ std::optional<XWindowInfo> WindowInfo(unsigned long inWindow);
 // Asks the window manager to close the top-level window inWindow, as its close button does.
 void CloseWithWindowManager(unsigned long inWindow);
 
-// A key with modifiers, pressed and released through XTEST ("ctrl+s", "space", "Return").
-void PressChord(const std::string& inChord);
-// Text typed key by key (letters, digits, space).
-void TypeText(const std::string& inText);
-
 // Seconds of CPU (user and system) the process has used.
 double ProcessCpuSeconds(pid_t inPid);
 
@@ -75,8 +71,13 @@ public:
     std::filesystem::path InstalledResources() const;
 
     // The session file's Window entry of the plug-in: Ardour opens the plug-in's window as the
-    // session loads (or not).
-    bool SetPluginWindowShown(bool inShown);
+    // session loads (or not), at the window manager's place inAt, and at inSize when given (the
+    // size Ardour kept of the window, maybe from its generic controls).
+    bool SetPluginWindowShown(bool inShown, juce::Point<int> inAt = {120, 60},
+                              std::optional<juce::Point<int>> inSize = std::nullopt);
+    // Runs inBody in Ardour's Lua interpreter with the session loaded as `s` (and the plug-in's
+    // insert as `pi`), then saves it; Ardour must not be running.
+    bool EditSession(const std::string& inBody);
     // Ids of the track's route and of the plug-in's processor in the session file.
     std::optional<std::pair<std::string, std::string>> PluginIds() const;
 
@@ -90,6 +91,9 @@ public:
     // Ends Ardour: Ctrl+Q, then a signal when it does not end.
     void Stop();
     bool IsRunning() const;
+    // Ardour's main window and the plug-in's window, when shown.
+    std::optional<XWindowInfo> MainWindow() const;
+    std::optional<XWindowInfo> PluginWindow() const;
     pid_t Pid() const { return mPid; }
     std::string LogText() const;
 

@@ -5,6 +5,7 @@
 // GUI description.
 #include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
+#include "tools/vst3host/HostEmbedding.h"
 
 #include <cstdlib>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -359,8 +360,61 @@ inline double LuminanceDeviation(const juce::Image& inImage)
     return std::sqrt(std::max(0.0, squares / n - mean * mean));
 }
 
+// The window the host embedded the plug-in's own window in: the child of inTopLevel's window
+// that holds a window (the toolkit's embedding component); 0 when none.
+inline ::Window EmbeddingWindowOf(::Window inTopLevel)
+{
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    const auto children = [&](::Window inWindow)
+    {
+        std::vector<::Window> result;
+        ::Window root = 0, parent = 0;
+        ::Window* list = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, inWindow, &root, &parent, &list, &count) != 0 && list != nullptr)
+            result.assign(list, list + count);
+        if (list != nullptr)
+            XFree(list);
+        return result;
+    };
+    ::Window found = 0;
+    for (const ::Window child : children(inTopLevel))
+        if (found == 0 && !children(child).empty())
+            found = child;
+    XCloseDisplay(display);
+    return found;
+}
+
+// Keeps the host's embedding of an editor as GTK does (CRedirectingParent) for the editor's
+// lifetime: it goes with the editor's component.
+class EmbeddingKeeper : private juce::ComponentListener
+{
+public:
+    static void Keep(juce::Component& inEditor, std::unique_ptr<Vst3Host::CRedirectingParent> inEmbedding)
+    {
+        auto* keeper = new EmbeddingKeeper(std::move(inEmbedding));
+        inEditor.addComponentListener(keeper);
+    }
+
+private:
+    explicit EmbeddingKeeper(std::unique_ptr<Vst3Host::CRedirectingParent> inEmbedding)
+        : mEmbedding(std::move(inEmbedding))
+    {
+    }
+    void componentBeingDeleted(juce::Component& inComponent) override
+    {
+        inComponent.removeComponentListener(this);
+        delete this;
+    }
+    std::unique_ptr<Vst3Host::CRedirectingParent> mEmbedding;
+};
+
 // The hosted editor in a window of its own at inTopLeft, shown, the message loop run until it
-// has drawn something (a hang guard only).
+// has drawn something (a hang guard only). From then on the host's embedding takes the plug-in
+// window's own resize and map requests and gives it only the host's size, as GTK's (Ardour's)
+// does: the toolkit's own embedding applies whatever the plug-in asks.
 inline std::unique_ptr<juce::AudioProcessorEditor> OpenEditorAt(juce::AudioPluginInstance& ioInstance,
                                                                 juce::Point<int> inTopLeft)
 {
@@ -372,6 +426,15 @@ inline std::unique_ptr<juce::AudioProcessorEditor> OpenEditorAt(juce::AudioPlugi
     editor->setTopLeftPosition(inTopLeft);
     editor->setVisible(true);
     PumpMessages(100);
+    if (juce::ComponentPeer* peer = editor->getPeer())
+        if (const ::Window embedding = EmbeddingWindowOf(
+                static_cast<::Window>(reinterpret_cast<uintptr_t>(peer->getNativeHandle()))))
+        {
+            std::string error;
+            if (auto redirect = Vst3Host::CRedirectingParent::Take(
+                    embedding, Vst3Host::CRedirectingParent::Policy::HostSizeOnly, true, error))
+                EmbeddingKeeper::Keep(*editor, std::move(redirect));
+        }
     return editor;
 }
 
