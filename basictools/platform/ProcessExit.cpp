@@ -1,12 +1,13 @@
 #include "basictools/platform/ProcessExit.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
+#include <cxxabi.h>
 #include <mutex>
+#include <new>
 #include <thread>
-#include <vector>
+
+extern "C" void* __dso_handle;
 
 namespace Talvesk::Platform
 {
@@ -19,18 +20,32 @@ std::atomic<bool> gExiting{false};
 // Set while this thread registers the gate, whose own registration must not arm it again.
 thread_local bool tArming = false;
 
+// The living stops of one order, linked through themselves in the order made: a list holds no
+// memory of its own, so nothing of it is left behind when a module that made stops is unloaded.
+struct StopList
+{
+    ExitStop* mFirst = nullptr;
+    ExitStop* mLast = nullptr;
+};
+
 struct Stops
 {
     // Recursive: a stop may make an ExitStop on the gate's thread.
     std::recursive_mutex mMutex;
-    std::vector<ExitStop*> mStops;
+    StopList mLists[2]; // early, late
 };
 
-// Never destroyed: the exit handlers it runs among must not take it away.
+StopList& ListOf(Stops& inStops, ExitStopOrder inOrder)
+{
+    return inStops.mLists[inOrder == ExitStopOrder::Early ? 0 : 1];
+}
+
+// In static storage and never destroyed: the exit handlers it runs among must not take it away.
 Stops& GetStops()
 {
-    static Stops& stops = *new Stops();
-    return stops;
+    alignas(Stops) static unsigned char storage[sizeof(Stops)];
+    static Stops* const stops = new (storage) Stops();
+    return *stops;
 }
 } // namespace
 
@@ -42,9 +57,11 @@ struct ExitGate
             return;
         Stops& stops = GetStops();
         const std::lock_guard<std::recursive_mutex> lock(stops.mMutex);
-        for (size_t i = 0; i < stops.mStops.size(); ++i)
-            if (stops.mStops[i]->mStop)
-                stops.mStops[i]->mStop();
+        // A stop made by a stop joins the end of its list and runs too.
+        for (const StopList& list : stops.mLists)
+            for (ExitStop* stop = list.mFirst; stop != nullptr; stop = stop->mNext)
+                if (stop->mStop)
+                    stop->mStop();
     }
 };
 
@@ -60,8 +77,10 @@ void ArmProcessExitGate()
     GetStops();
     gArmed.store(true, std::memory_order_release);
     tArming = true;
-    // An exit handler of this module: it runs at exit and when the module is unloaded.
-    std::atexit(ExitGate::Run);
+    // An exit handler of this module, registered with its handle: it runs at exit and when the
+    // module is unloaded (a handler registered without the handle, as some runtimes do with a
+    // plain atexit, would be called after the unload, into code no longer mapped).
+    abi::__cxa_atexit([](void*) { ExitGate::Run(); }, nullptr, &__dso_handle);
     tArming = false;
 }
 
@@ -82,19 +101,24 @@ bool WaitForStopWithinBound(const std::function<bool()>& inDone)
     return true;
 }
 
-ExitStop::ExitStop(std::function<void()> inStop) : mStop(std::move(inStop))
+ExitStop::ExitStop(std::function<void()> inStop, ExitStopOrder inOrder)
+    : mStop(std::move(inStop)), mOrder(inOrder)
 {
     ArmProcessExitGate();
     Stops& stops = GetStops();
     const std::lock_guard<std::recursive_mutex> lock(stops.mMutex);
-    stops.mStops.push_back(this);
+    StopList& list = ListOf(stops, mOrder);
+    mPrev = list.mLast;
+    (mPrev != nullptr ? mPrev->mNext : list.mFirst) = this;
+    list.mLast = this;
 }
 
 ExitStop::~ExitStop()
 {
     Stops& stops = GetStops();
     const std::lock_guard<std::recursive_mutex> lock(stops.mMutex);
-    stops.mStops.erase(std::remove(stops.mStops.begin(), stops.mStops.end(), this),
-                       stops.mStops.end());
+    StopList& list = ListOf(stops, mOrder);
+    (mPrev != nullptr ? mPrev->mNext : list.mFirst) = mNext;
+    (mNext != nullptr ? mNext->mPrev : list.mLast) = mPrev;
 }
 } // namespace Talvesk::Platform

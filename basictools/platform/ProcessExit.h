@@ -25,12 +25,21 @@ void KeepProcessExitGateAhead();
 // seconds, far beyond a thread's step): false when the bound passed first.
 bool WaitForStopWithinBound(const std::function<bool()>& inDone);
 
-// While it lives, the gate runs inStop, in the order the stops were made. A stop ends what it
-// owns within the bound and returns; it destroys no ExitStop. Making one arms the gate.
+// When the gate runs a stop: every early one first, while the threads that the late ones end
+// still serve (a stop that hands its work to the message thread and waits for it is early).
+enum class ExitStopOrder
+{
+    Early,
+    Late
+};
+
+// While it lives, the gate runs inStop, early ones before late ones, each group in the order
+// its stops were made. A stop ends what it owns within the bound and returns; it destroys no
+// ExitStop. Making one arms the gate.
 class ExitStop
 {
 public:
-    explicit ExitStop(std::function<void()> inStop);
+    explicit ExitStop(std::function<void()> inStop, ExitStopOrder inOrder = ExitStopOrder::Late);
     // Waits while the gate runs the stops on another thread.
     ~ExitStop();
     ExitStop(const ExitStop&) = delete;
@@ -39,5 +48,8 @@ public:
 private:
     friend struct ExitGate;
     std::function<void()> mStop;
+    ExitStopOrder mOrder;
+    ExitStop* mPrev = nullptr;
+    ExitStop* mNext = nullptr;
 };
 } // namespace Talvesk::Platform

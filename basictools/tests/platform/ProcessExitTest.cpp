@@ -14,9 +14,10 @@ namespace
 {
 // Prints inLetter when it runs, or '?' when the process is not exiting yet. Left to the end of
 // the process: the gate runs among its exit handlers.
-ExitStop* MakeStop(char inLetter)
+ExitStop* MakeStop(char inLetter, ExitStopOrder inOrder = ExitStopOrder::Late)
 {
-    return new ExitStop([inLetter] { std::fputc(ProcessIsExiting() ? inLetter : '?', stderr); });
+    return new ExitStop([inLetter] { std::fputc(ProcessIsExiting() ? inLetter : '?', stderr); },
+                        inOrder);
 }
 
 // 'S' once the gate has run, 's' before.
@@ -38,6 +39,18 @@ void BuildStatic()
     ArmProcessExitGate();
     std::fputc(ProcessIsExiting() ? '!' : '|', stderr);
     std::exit(3);
+}
+
+// Early stops run before every late one, whenever they were made.
+[[noreturn]] void ExitWithEarlyStops()
+{
+    MakeStop('1');
+    MakeStop('a', ExitStopOrder::Early);
+    delete MakeStop('x', ExitStopOrder::Early);
+    MakeStop('2');
+    MakeStop('b', ExitStopOrder::Early);
+    std::fputc('|', stderr);
+    std::exit(4);
 }
 
 // The gate is armed by the first stop, before the static is built.
@@ -62,6 +75,7 @@ void BuildStatic()
 TEST(ProcessExitTest, LivingStopsRunOnceAtExitInTheOrderMade)
 {
     EXPECT_EXIT(ExitWithStops(), ::testing::ExitedWithCode(3), "^\\|12$");
+    EXPECT_EXIT(ExitWithEarlyStops(), ::testing::ExitedWithCode(4), "^\\|ab12$");
 }
 
 // A static built after the gate was armed still goes after it; never armed, the gate does not

@@ -186,6 +186,29 @@ void GlContextDriver::Detach()
     mContext.detach();
 }
 
+void GlContextDriver::DetachForExit()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr)
+        return;
+    if (manager->isThisTheMessageThread())
+    {
+        Detach();
+        return;
+    }
+    const auto done = std::make_shared<std::atomic<bool>>(false);
+    const std::weak_ptr<GlContextDriver*> alive = mAlive;
+    const bool posted = juce::MessageManager::callAsync(
+        [alive, done]
+        {
+            if (const auto driver = alive.lock(); driver != nullptr && *driver != nullptr)
+                (*driver)->Detach();
+            done->store(true);
+        });
+    if (posted)
+        Platform::WaitForStopWithinBound([&done] { return done->load(); });
+}
+
 void GlContextDriver::RunOnRenderThread(std::function<void()> inWork)
 {
     if (mComponent == nullptr)

@@ -12,6 +12,8 @@
 // It also adds what the stock renderer interface lacks: a background flag, a should-render query,
 // per-frame statistics, and a check of the GL version on the render thread (a version below 2
 // detaches the context: the toolkit's software renderer takes over).
+#include "basictools/platform/ProcessExit.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
@@ -141,6 +143,9 @@ public:
 private:
     void Trigger();
     void FallBackToSoftware();
+    // At a process exit: detaches on the message thread, so the toolkit's render thread stops
+    // before the exit handlers destroy what it draws with.
+    void DetachForExit();
 
     GlRenderer& mRenderer;
     std::unique_ptr<IFrameScheduler> mScheduler;
@@ -174,5 +179,7 @@ private:
     double mLastFrameStart = 0.0;
     // Lets a fallback posted by the render thread see that the driver is gone.
     std::shared_ptr<GlContextDriver*> mAlive;
+    // Early: the message thread must still serve the detach. Last, so it goes first.
+    Platform::ExitStop mExitStop{[this] { DetachForExit(); }, Platform::ExitStopOrder::Early};
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -358,7 +358,10 @@ void PresetBrowserController::StopPopulationAndWait()
 void PresetBrowserController::StopPopulationForExit()
 {
     mStopPopulation = true;
-    Platform::WaitForStopWithinBound([this] { return !mPopulationTaskRunning.load(); });
+    // An ended task's thread is joined too: the process must not end with it unjoined.
+    if (Platform::WaitForStopWithinBound([this] { return !mPopulationTaskRunning.load(); }) &&
+        mPopulationTask.valid())
+        mPopulationTask.wait();
 }
 
 void PresetBrowserController::SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks)

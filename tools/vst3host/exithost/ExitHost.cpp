@@ -81,8 +81,9 @@ int EndHeadless(CHostSession& ioSession, const std::string& inMode)
     std::fflush(stdout);
     if (inMode == "headless-rendering")
     {
-        // Never joined: the thread renders until the process is gone.
-        std::atomic<int> blocks{0};
+        // Never joined: the thread renders until the process is gone. Its count is static, not
+        // on this frame, which the exit's handlers run beneath while the thread goes on.
+        static std::atomic<int> blocks{0};
         std::thread audio(
             [&]
             {

@@ -373,9 +373,15 @@ private:
     void StopOwnThreadForExit()
     {
         mStop.store(true);
-        if (!IsOwnThread())
-            Platform::WaitForStopWithinBound([this]
-                                             { return mOwnThreadId.load() == std::thread::id(); });
+        if (IsOwnThread() ||
+            !Platform::WaitForStopWithinBound([this]
+                                              { return mOwnThreadId.load() == std::thread::id(); }))
+            return;
+        // The ended thread is joined: the process must not end with it unjoined. Not while a
+        // change of mode holds the state: that one joins it.
+        std::unique_lock<std::recursive_mutex> lock(mMutex, std::try_to_lock);
+        if (lock.owns_lock() && mThread.joinable())
+            mThread.join();
     }
 
     void StartOwnThreadLocked()
