@@ -99,19 +99,8 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
     EXPECT_LE(open - closed, 0.1) << "open " << open << " s, closed " << closed << " s";
 
     // Ardour's own keys work: Ctrl+S in its main window rewrites the session file.
-    const auto main = rig.MainWindow();
-    ASSERT_TRUE(main);
-    const auto saved = std::filesystem::last_write_time(rig.SessionFile());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    // A click in the main window's editor canvas gives it the keyboard.
-    screen.Click(main->mScreenBounds.getCentre());
-    PumpMessages(300);
     Desktop keys;
-    keys.PressWith({XK_Control_L}, XK_s);
-    EXPECT_TRUE(PumpUntil(
-        [&] { return std::filesystem::last_write_time(rig.SessionFile()) != saved; },
-        kArdourGuardMs))
-        << "Ctrl+S did not save the session";
+    EXPECT_TRUE(rig.SaveWithKeys(screen, keys)) << "Ctrl+S did not save the session";
     rig.Stop();
 }
 } // namespace Talvesk::Test
