@@ -376,7 +376,7 @@ TEST_F(ArdourWalk, TheSaveFormTakesANameAndTheSavedPresetIsOnDiskAndInTheBrowser
     mKeys.SelectAll();
     PumpMessages(300);
     const juce::Image named = Settled(*nameBox);
-    mKeys.Type("Ardour Walk Pad");
+    mKeys.Type("Ardour Walk Sound");
     EXPECT_TRUE(PumpUntil([&] { return VisiblyDifferingPixels(named, mScreen.Capture(*nameBox)) > 40; },
                           kArdourGuardMs))
         << "the typing did not show in the name field";
@@ -390,7 +390,7 @@ TEST_F(ArdourWalk, TheSaveFormTakesANameAndTheSavedPresetIsOnDiskAndInTheBrowser
         {
             std::error_code error;
             for (const auto& entry : std::filesystem::recursive_directory_iterator(user, error))
-                if (entry.path().filename().string().find("Ardour Walk Pad") != std::string::npos)
+                if (entry.path().filename().string().find("Ardour Walk Sound") != std::string::npos)
                     file = entry.path();
             return !file.empty();
         },
