@@ -60,17 +60,7 @@ TEST(ArdourReload, TheEditorsSizeAndTheMidiMapNameComeBackWithEveryReload)
         if (opening == 5)
             WriteShot(SettledCapture(screen, editor.Window(), kArdourGuardMs), "ardour-reloaded.png");
         // Saved as a user saves it, and Ardour quit.
-        const auto saved = std::filesystem::last_write_time(rig.SessionFile());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        const auto main = rig.MainWindow();
-        ASSERT_TRUE(main);
-        screen.Click(main->mScreenBounds.getPosition() + juce::Point<int>(60, 300));
-        PumpMessages(300);
-        keys.PressWith({XK_Control_L}, XK_s);
-        ASSERT_TRUE(PumpUntil(
-            [&] { return std::filesystem::last_write_time(rig.SessionFile()) != saved; },
-            kArdourGuardMs))
-            << "Ctrl+S did not save the session";
+        ASSERT_TRUE(rig.SaveWithKeys(screen, keys)) << "Ctrl+S did not save the session";
         rig.Stop();
     }
 }

@@ -492,6 +492,22 @@ bool ArdourRig::EditSession(const std::string& inBody)
                   : std::nullopt);
 }
 
+bool ArdourRig::SaveWithKeys(ScreenConnection& ioScreen, Desktop& ioKeys)
+{
+    const auto main = MainWindow();
+    if (!main)
+        return false;
+    std::error_code error;
+    const auto saved = std::filesystem::last_write_time(SessionFile(), error);
+    // A write within the same second may keep the time on a coarse file system.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ioScreen.Click(main->mScreenBounds.getPosition() + juce::Point<int>(150, -10));
+    PumpMessages(300);
+    ioKeys.PressWith({XK_Control_L}, XK_s);
+    return PumpUntil([&] { return std::filesystem::last_write_time(SessionFile(), error) != saved; },
+                     kArdourGuardMs);
+}
+
 std::optional<XWindowInfo> ArdourRig::MainWindow() const
 {
     const std::string title = std::string(kSessionName) + " - Ardour";

@@ -91,6 +91,9 @@ public:
     // Ends Ardour: Ctrl+Q, then a signal when it does not end.
     void Stop();
     bool IsRunning() const;
+    // Ctrl+S in Ardour's main window, its title bar clicked first (which gives it the keyboard
+    // and changes nothing in it): true once the session file is written again.
+    bool SaveWithKeys(ScreenConnection& ioScreen, Desktop& ioKeys);
     // Ardour's main window and the plug-in's window, when shown.
     std::optional<XWindowInfo> MainWindow() const;
     std::optional<XWindowInfo> PluginWindow() const;

@@ -79,7 +79,9 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
     EXPECT_EQ(editor.Window().getHeight(), 960);
 
     // Idle: Ardour with the editor open uses within 1 % of a core of what it uses with the
-    // editor's window closed.
+    // editor's window closed. Measured once the editor's first seconds are over (its images,
+    // shaders and caches made for the first frames), as the closed window is after it closed.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     const double open = CpuOver(rig.Pid(), 10);
     const auto pluginWindow = FindWindowNamed(ArdourRig::kPluginWindow);
     ASSERT_TRUE(pluginWindow);
@@ -92,6 +94,7 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
         },
         kArdourGuardMs))
         << "the plug-in's window did not close";
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     const double closed = CpuOver(rig.Pid(), 10);
     std::printf("Ardour's CPU over 10 s: editor open %.3f s, closed %.3f s\n", open, closed);
     RecordProperty("cpu_open_seconds", std::to_string(open));
@@ -99,19 +102,8 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
     EXPECT_LE(open - closed, 0.1) << "open " << open << " s, closed " << closed << " s";
 
     // Ardour's own keys work: Ctrl+S in its main window rewrites the session file.
-    const auto main = rig.MainWindow();
-    ASSERT_TRUE(main);
-    const auto saved = std::filesystem::last_write_time(rig.SessionFile());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    // A click in the main window's editor canvas gives it the keyboard.
-    screen.Click(main->mScreenBounds.getCentre());
-    PumpMessages(300);
     Desktop keys;
-    keys.PressWith({XK_Control_L}, XK_s);
-    EXPECT_TRUE(PumpUntil(
-        [&] { return std::filesystem::last_write_time(rig.SessionFile()) != saved; },
-        kArdourGuardMs))
-        << "Ctrl+S did not save the session";
+    EXPECT_TRUE(rig.SaveWithKeys(screen, keys)) << "Ctrl+S did not save the session";
     rig.Stop();
 }
 } // namespace Talvesk::Test

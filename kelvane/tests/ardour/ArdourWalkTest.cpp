@@ -39,51 +39,6 @@ std::string ReadText(const std::filesystem::path& inPath)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The height from the first to the last row of a picture that shows text.
-int InkedHeight(const juce::Image& inPicture)
-{
-    int first = -1, last = -1;
-    for (int y = 0; y < inPicture.getHeight(); ++y)
-        if (LuminanceDeviation(inPicture.getClippedImage({0, y, inPicture.getWidth(), 1}).createCopy()) >
-            6.0)
-        {
-            first = first < 0 ? y : first;
-            last = y;
-        }
-    return first < 0 ? 0 : last - first + 1;
-}
-
-// The columns of a field that hold text or a caret (see the hosted typing cases).
-int InkedColumns(const juce::Image& inField)
-{
-    const int top = inField.getHeight() / 4;
-    const int bottom = inField.getHeight() * 3 / 4;
-    const auto luminance = [&](int inX, int inY)
-    {
-        const juce::Colour c = inField.getPixelAt(inX, inY);
-        return static_cast<int>(0.299 * c.getRed() + 0.587 * c.getGreen() + 0.114 * c.getBlue());
-    };
-    std::map<int, int> counts;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 3; x < inField.getWidth() - 3; ++x)
-            ++counts[luminance(x, y)];
-    if (counts.empty())
-        return 0;
-    const int ground = std::max_element(counts.begin(), counts.end(),
-                                        [](const auto& inA, const auto& inB)
-                                        { return inA.second < inB.second; })
-                           ->first;
-    int inked = 0;
-    for (int x = 3; x < inField.getWidth() - 3; ++x)
-    {
-        bool ink = false;
-        for (int y = top; y < bottom && !ink; ++y)
-            ink = std::abs(luminance(x, y) - ground) > 40;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
-}
-
 class ArdourWalk : public ::testing::Test
 {
 protected:
@@ -238,6 +193,18 @@ resonance:set_automation_state(ARDOUR.AutoState.Touch)
         return started && stopped;
     }
 
+    // inText typed into the field inField after a click on it, over what it held.
+    void TypeInto(juce::Rectangle<int> inField, const std::string& inText)
+    {
+        mScreen.Click(inField.getCentre());
+        PumpMessages(300);
+        mKeys.SelectAll();
+        if (inText.empty())
+            mKeys.PressWith({}, XK_BackSpace);
+        else
+            mKeys.Type(inText);
+    }
+
     static std::unique_ptr<ArdourRig> sRig;
     static std::optional<XWindowInfo> sView;
     ScreenConnection mScreen;
@@ -361,10 +328,7 @@ TEST_F(ArdourWalk, TypingNarrowsTheListWithTheKeyboardGrabOffAndOnAndArdoursKeys
         const juce::Rectangle<int> search = browser->OnPanel(*searchBox);
         const juce::Rectangle<int> list = browser->OnPanel(*listBox);
         const double rowHeight = list.getHeight() * 24.0 / 422.0;
-        mScreen.Click(search.getCentre());
-        PumpMessages(300);
-        mKeys.SelectAll();
-        mKeys.Type("pad");
+        TypeInto(search, "pad");
         EXPECT_TRUE(PumpUntil([&] { return InkedColumns(mScreen.Capture(search)) >= 12; }, kArdourGuardMs))
             << "the typing did not show in the search field";
         EXPECT_TRUE(PumpUntil(
@@ -376,11 +340,8 @@ TEST_F(ArdourWalk, TypingNarrowsTheListWithTheKeyboardGrabOffAndOnAndArdoursKeys
         mKeys.PressWith({}, XK_Return);
         PumpMessages(300);
         SpaceStartsAndStopsTheTransport("Return in the search field");
-        // Typed again, ended with Escape.
-        mScreen.Click(search.getCentre());
-        PumpMessages(300);
-        mKeys.SelectAll();
-        mKeys.PressWith({}, XK_BackSpace);
+        // Emptied, ended with Escape.
+        TypeInto(search, "");
         mKeys.PressWith({}, XK_Escape);
         PumpMessages(300);
         SpaceStartsAndStopsTheTransport("Escape in the search field");
@@ -392,12 +353,7 @@ TEST_F(ArdourWalk, TypingNarrowsTheListWithTheKeyboardGrabOffAndOnAndArdoursKeys
     // After a click elsewhere in Ardour: space and Ctrl+S are Ardour's.
     ClickInArdour();
     SpaceStartsAndStopsTheTransport("a click on Ardour's main window");
-    const auto saved = std::filesystem::last_write_time(sRig->SessionFile());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    mKeys.PressWith({XK_Control_L}, XK_s);
-    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::last_write_time(sRig->SessionFile()) != saved; },
-                          kArdourGuardMs))
-        << "Ctrl+S did not save the session";
+    EXPECT_TRUE(sRig->SaveWithKeys(mScreen, mKeys)) << "Ctrl+S did not save the session";
     RaiseEditor();
 }
 
@@ -420,7 +376,7 @@ TEST_F(ArdourWalk, TheSaveFormTakesANameAndTheSavedPresetIsOnDiskAndInTheBrowser
     mKeys.SelectAll();
     PumpMessages(300);
     const juce::Image named = Settled(*nameBox);
-    mKeys.Type("Ardour Walk Pad");
+    mKeys.Type("Ardour Walk Sound");
     EXPECT_TRUE(PumpUntil([&] { return VisiblyDifferingPixels(named, mScreen.Capture(*nameBox)) > 40; },
                           kArdourGuardMs))
         << "the typing did not show in the name field";
@@ -434,7 +390,7 @@ TEST_F(ArdourWalk, TheSaveFormTakesANameAndTheSavedPresetIsOnDiskAndInTheBrowser
         {
             std::error_code error;
             for (const auto& entry : std::filesystem::recursive_directory_iterator(user, error))
-                if (entry.path().filename().string().find("Ardour Walk Pad") != std::string::npos)
+                if (entry.path().filename().string().find("Ardour Walk Sound") != std::string::npos)
                     file = entry.path();
             return !file.empty();
         },
@@ -445,10 +401,7 @@ TEST_F(ArdourWalk, TheSaveFormTakesANameAndTheSavedPresetIsOnDiskAndInTheBrowser
     ASSERT_TRUE(browser) << "Browse did not open the browser";
     const juce::Rectangle<int> search = browser->OnPanel(*searchBox);
     const juce::Rectangle<int> list = browser->OnPanel(*listBox);
-    mScreen.Click(search.getCentre());
-    PumpMessages(300);
-    mKeys.SelectAll();
-    mKeys.Type("Ardour Walk");
+    TypeInto(search, "Ardour Walk");
     EXPECT_TRUE(PumpUntil([&] { return InkedRows(Settled(list), list.getHeight() * 24.0 / 422.0) == 1; },
                           kArdourGuardMs))
         << "the saved preset is not listed";
@@ -480,13 +433,8 @@ TEST_F(ArdourWalk, AKnobTurnedWritesItsLaneAndTheLaneTurnsAKnob)
     ClickInArdour();
     mKeys.PressWith({}, XK_space);
     EXPECT_TRUE(PumpUntil([&] { return !Rolls(); }, 20000)) << "space did not stop the transport";
+    ASSERT_TRUE(sRig->SaveWithKeys(mScreen, mKeys)) << "Ctrl+S did not save the session";
     RaiseEditor();
-    const auto saved = std::filesystem::last_write_time(sRig->SessionFile());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    mKeys.PressWith({XK_Control_L}, XK_s);
-    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::last_write_time(sRig->SessionFile()) != saved; },
-                          kArdourGuardMs))
-        << "Ctrl+S did not save the session";
     const std::string session = ReadText(sRig->SessionFile());
     std::smatch lane;
     ASSERT_TRUE(std::regex_search(session, lane,

@@ -28,20 +28,6 @@ constexpr double kDescriptionText = 12.0;
 constexpr const char* kInitDescription =
     "Two saws through the filter, 16 voices, no effect: the starting point for a new sound.";
 
-// The height from the first to the last row of a picture that shows text (not all one colour).
-int InkedHeight(const juce::Image& inPicture)
-{
-    int first = -1, last = -1;
-    for (int y = 0; y < inPicture.getHeight(); ++y)
-        if (KvTest::LuminanceDeviation(
-                inPicture.getClippedImage({0, y, inPicture.getWidth(), 1}).createCopy()) > 6.0)
-        {
-            first = first < 0 ? y : first;
-            last = y;
-        }
-    return first < 0 ? 0 : last - first + 1;
-}
-
 class JuceHostEditorBrowserPanel : public ::testing::Test
 {
 protected:
@@ -108,7 +94,7 @@ TEST_F(JuceHostEditorBrowserPanel, ClosesWithTheMouseAndLeavesThePresetBarUsable
     ASSERT_EQ(described->front(), kInitDescription);
     const juce::Image description = Settled(comments->reduced(3));
     EXPECT_TRUE(KvTest::WriteShot(description, "browser-panel-description.png"));
-    EXPECT_GE(InkedHeight(description), 1.5 * kDescriptionText * editor.Scale())
+    EXPECT_GE(KvTest::InkedHeight(description), 1.5 * kDescriptionText * editor.Scale())
         << "the description shows on one line";
 
     mScreen.Click(browse->getCentre());

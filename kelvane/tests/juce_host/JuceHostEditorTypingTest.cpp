@@ -62,36 +62,6 @@ bool WindowManagerRuns()
     return runs;
 }
 
-// The columns of a field's picture that hold text or a caret: in the middle half of its rows,
-// away from its border, a pixel far from the field's own colour (the commonest there).
-int InkedColumns(const juce::Image& inField)
-{
-    const int top = inField.getHeight() / 4;
-    const int bottom = inField.getHeight() * 3 / 4;
-    const auto luminance = [&](int inX, int inY)
-    {
-        const juce::Colour c = inField.getPixelAt(inX, inY);
-        return static_cast<int>(0.299 * c.getRed() + 0.587 * c.getGreen() + 0.114 * c.getBlue());
-    };
-    std::map<int, int> counts;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 3; x < inField.getWidth() - 3; ++x)
-            ++counts[luminance(x, y)];
-    if (counts.empty())
-        return 0;
-    const int ground = std::max_element(counts.begin(), counts.end(), [](const auto& inA, const auto& inB)
-                                        { return inA.second < inB.second; })->first;
-    int inked = 0;
-    for (int x = 3; x < inField.getWidth() - 3; ++x)
-    {
-        bool ink = false;
-        for (int y = top; y < bottom && !ink; ++y)
-            ink = std::abs(luminance(x, y) - ground) > 40;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
-}
-
 // Whether a field's picture shows a selection's highlight: a row with a run of ten nearly white
 // pixels (the highlight's edges above and below the text; the strokes of a text are narrower).
 bool ShowsHighlight(const juce::Image& inField)
@@ -132,7 +102,7 @@ protected:
         return KvTest::PumpUntil(
             [&]
             {
-                const int inked = InkedColumns(mScreen.Capture(inBox));
+                const int inked = KvTest::InkedColumns(mScreen.Capture(inBox));
                 return inked >= 1 && inked <= 3;
             },
             kHangGuardMs);
@@ -140,7 +110,7 @@ protected:
     // The field inBox shows at least inColumns inked columns.
     bool ShowsInk(juce::Rectangle<int> inBox, int inColumns)
     {
-        return KvTest::PumpUntil([&] { return InkedColumns(mScreen.Capture(inBox)) >= inColumns; },
+        return KvTest::PumpUntil([&] { return KvTest::InkedColumns(mScreen.Capture(inBox)) >= inColumns; },
                                  kHangGuardMs);
     }
 
@@ -215,7 +185,7 @@ TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedAfterAClick)
     const juce::Rectangle<int> popup = form->mPopup;
     const juce::Rectangle<int> name = form->mName;
     // The form names the preset after the opening one, "Init".
-    const int named = InkedColumns(KvTest::SettledCapture(mScreen, name, kHangGuardMs));
+    const int named = KvTest::InkedColumns(KvTest::SettledCapture(mScreen, name, kHangGuardMs));
     mScreen.Click(name.getCentre());
     KvTest::PumpMessages(300);
     mKeyboard.SelectAll();
@@ -235,7 +205,7 @@ TEST_F(JuceHostEditorTyping, TheSaveFormsNameTakesWhatIsTypedWhereTheClickPutThe
     // click comes after that, as a user's who means to add to the name.
     ASSERT_TRUE(KvTest::PumpUntil([&] { return ShowsHighlight(mScreen.Capture(name)); }, kHangGuardMs))
         << "the form never selected its name";
-    const int named = InkedColumns(KvTest::SettledCapture(mScreen, name, kHangGuardMs));
+    const int named = KvTest::InkedColumns(KvTest::SettledCapture(mScreen, name, kHangGuardMs));
     ASSERT_GT(named, 4) << "the form names the preset with nothing";
     mScreen.Click({name.getRight() - 6, name.getCentreY()});
     KvTest::PumpMessages(300);

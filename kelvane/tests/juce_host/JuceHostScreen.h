@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -358,6 +359,50 @@ inline double LuminanceDeviation(const juce::Image& inImage)
         }
     const double mean = sum / n;
     return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+// The columns of a field's picture that hold text or a caret: in the middle half of its rows,
+// away from its border, a pixel far from the field's own colour (the commonest there).
+inline int InkedColumns(const juce::Image& inField)
+{
+    const int top = inField.getHeight() / 4;
+    const int bottom = inField.getHeight() * 3 / 4;
+    const auto luminance = [&](int inX, int inY)
+    {
+        const juce::Colour c = inField.getPixelAt(inX, inY);
+        return static_cast<int>(0.299 * c.getRed() + 0.587 * c.getGreen() + 0.114 * c.getBlue());
+    };
+    std::map<int, int> counts;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 3; x < inField.getWidth() - 3; ++x)
+            ++counts[luminance(x, y)];
+    if (counts.empty())
+        return 0;
+    const int ground = std::max_element(counts.begin(), counts.end(), [](const auto& inA, const auto& inB)
+                                        { return inA.second < inB.second; })->first;
+    int inked = 0;
+    for (int x = 3; x < inField.getWidth() - 3; ++x)
+    {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = std::abs(luminance(x, y) - ground) > 40;
+        inked += ink ? 1 : 0;
+    }
+    return inked;
+}
+
+// The height from the first to the last row of a picture that shows text (not all one colour).
+inline int InkedHeight(const juce::Image& inPicture)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < inPicture.getHeight(); ++y)
+        if (LuminanceDeviation(inPicture.getClippedImage({0, y, inPicture.getWidth(), 1}).createCopy()) >
+            6.0)
+        {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return first < 0 ? 0 : last - first + 1;
 }
 
 // The window the host embedded the plug-in's own window in: the child of inTopLevel's window
