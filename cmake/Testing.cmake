@@ -36,17 +36,20 @@ set(KV_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
 set(KV_NO_DISPLAY_EXEC ${CMAKE_CURRENT_LIST_DIR}/xvfb/no-display-exec.sh)
 include(TestCost)
 
-# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [SERIAL] [LAUNCHER <command...>])
+# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [SERIAL] [LOCK <name>]
+#              [LAUNCHER <command...>])
 # One test executable per library; each suite is one CTest test (kv_discover_suites). The cases of
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
 # XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake). Without it
 # they run with DISPLAY unset where no X server of the machine can be reached
 # (xvfb/no-display-exec.sh): a server on :0 starting or stopping meanwhile changes nothing.
+# LOCK: the program's suites hold this resource lock, so no two of them run at once (suites that
+# each drive a whole host on the program's one server, whose focus and pointer they share).
 # LAUNCHER: a command in front of every case, e.g. env with variables of the program's own. (ENV
 # cannot add one yet: the discovery splits the ENVIRONMENT value at each ";", so a second
 # variable shifts the cases' other properties.)
 function(kv_add_gtest name)
-    cmake_parse_arguments(ARG "XVFB;SERIAL" "" "SOURCES;LIBS;ENV;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;SERIAL" "LOCK" "SOURCES;LIBS;ENV;LAUNCHER" ${ARGN})
     kv_threaded_test_filter(_threaded ${ARG_SOURCES})
     set(_sources ${ARG_SOURCES})
     # The ThreadSanitizer build runs only the threaded suites: it compiles only their sources.
@@ -75,6 +78,9 @@ function(kv_add_gtest name)
     # loaded machine upsets, run with no other test beside them.
     if(ARG_SERIAL)
         list(APPEND _fixture_properties RUN_SERIAL TRUE)
+    endif()
+    if(ARG_LOCK)
+        list(APPEND _fixture_properties RESOURCE_LOCK ${ARG_LOCK})
     endif()
     if(ARG_LAUNCHER)
         get_property(_launcher TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -240,6 +241,24 @@ void CloseWithWindowManager(unsigned long inWindow)
 
 double ProcessCpuSeconds(pid_t inPid)
 {
+    // The scheduler's own run time of each thread, in nanoseconds: the tick counts below are
+    // sampled 100 times a second, too coarse for a difference of a few ticks.
+    const std::filesystem::path tasks = "/proc/" + std::to_string(inPid) + "/task";
+    std::error_code error;
+    double runNs = 0.0;
+    bool read = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error))
+    {
+        std::stringstream schedstat(ReadAll(task.path() / "schedstat"));
+        double ns = 0.0;
+        if (schedstat >> ns)
+        {
+            runNs += ns;
+            read = true;
+        }
+    }
+    if (read)
+        return runNs / 1e9;
     const std::string stat = ReadAll("/proc/" + std::to_string(inPid) + "/stat");
     const size_t end = stat.rfind(')');
     if (end == std::string::npos)

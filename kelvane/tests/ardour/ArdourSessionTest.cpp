@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -13,12 +14,20 @@ namespace Talvesk::Test
 {
 namespace
 {
-// Ardour's CPU over inSeconds of wall-clock time, in seconds of CPU.
-double CpuOver(pid_t inPid, int inSeconds)
+// Ardour's CPU per 10 s of wall-clock time, in seconds of CPU: the least of four 5 s spans,
+// doubled. Other work on the machine only ever adds to a span, so the least one is the closest
+// to Ardour's own (and leaves out the first moments of a window that just opened or closed).
+double CpuPerTenSeconds(pid_t inPid)
 {
-    const double before = ProcessCpuSeconds(inPid);
-    std::this_thread::sleep_for(std::chrono::seconds(inSeconds));
-    return ProcessCpuSeconds(inPid) - before;
+    double least = 0.0;
+    for (int span = 0; span < 4; ++span)
+    {
+        const double before = ProcessCpuSeconds(inPid);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const double used = ProcessCpuSeconds(inPid) - before;
+        least = span == 0 ? used : std::min(least, used);
+    }
+    return 2.0 * least;
 }
 
 // The share of the picture's pixels that are of one colour with its top left pixel: an undrawn
@@ -79,10 +88,8 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
     EXPECT_EQ(editor.Window().getHeight(), 960);
 
     // Idle: Ardour with the editor open uses within 1 % of a core of what it uses with the
-    // editor's window closed. Measured once the editor's first seconds are over (its images,
-    // shaders and caches made for the first frames), as the closed window is after it closed.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double open = CpuOver(rig.Pid(), 10);
+    // editor's window closed.
+    const double open = CpuPerTenSeconds(rig.Pid());
     const auto pluginWindow = FindWindowNamed(ArdourRig::kPluginWindow);
     ASSERT_TRUE(pluginWindow);
     CloseWithWindowManager(pluginWindow->mId);
@@ -94,8 +101,7 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
         },
         kArdourGuardMs))
         << "the plug-in's window did not close";
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double closed = CpuOver(rig.Pid(), 10);
+    const double closed = CpuPerTenSeconds(rig.Pid());
     std::printf("Ardour's CPU over 10 s: editor open %.3f s, closed %.3f s\n", open, closed);
     RecordProperty("cpu_open_seconds", std::to_string(open));
     RecordProperty("cpu_closed_seconds", std::to_string(closed));
