@@ -259,9 +259,17 @@ TEST_F(ArdourWalk, TheBrowserOpensAndClosesWithTheMouseAndThePresetBarWorksBesid
         EXPECT_TRUE(BrowserBecomes(false)) << closing.mName << " did not close the browser";
     }
 
-    // The preset bar stays usable: ">" loads the next preset, and the browser stays open.
+    // The preset bar stays usable: ">" loads the next preset, and the browser stays open. A row
+    // of the whole list is loaded first: the cases before this one may have left a preset with
+    // nowhere to step to (the one saved, alone in its bank).
+    const auto listBox = Titled("PRL Body");
+    ASSERT_TRUE(listBox);
     mScreen.Click(browse->getCentre());
     ASSERT_TRUE(BrowserBecomes(true));
+    const juce::Rectangle<int> list = browser->OnPanel(*listBox);
+    const double rowHeight = list.getHeight() * 24.0 / 422.0;
+    mScreen.Click({list.getX() + list.getWidth() / 3,
+                   list.getY() + juce::roundToInt(rowHeight * 2.5)});
     const juce::Image nameBefore = Settled(*name);
     mScreen.Click(next->getCentre());
     EXPECT_TRUE(PumpUntil([&] { return VisiblyDifferingPixels(nameBefore, mScreen.Capture(*name)) > 0; },
