@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <thread>
 
 namespace Talvesk::Test
@@ -87,8 +86,8 @@ TEST(ArdourSession, ASessionSavedWithTheEditorShowingOpensDrawnIdleAndSaves)
     EXPECT_EQ(editor.Window().getWidth(), 1500);
     EXPECT_EQ(editor.Window().getHeight(), 960);
 
-    // Idle: Ardour with the editor open uses within 1 % of a core of what it uses with the
-    // editor's window closed.
+    // Idle: Ardour with the editor open uses about what it uses with the editor's window closed
+    // (the bound is below).
     const double open = CpuPerTenSeconds(rig.Pid());
     const auto pluginWindow = FindWindowNamed(ArdourRig::kPluginWindow);
     ASSERT_TRUE(pluginWindow);
